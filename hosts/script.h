@@ -1,0 +1,54 @@
+// Input scripts, recordings and replays share one plain-text format:
+//
+//   # comment
+//   time 12:00:00.00          start time of day (optional, first)
+//   <ms> key down <Key>       key pressed (names: see keymap.h)
+//   <ms> key up <Key>
+//   <ms> key <Key>            pressed, released 1 ms later
+//   <ms> type <text>          each character pressed and released, 2 ms apart
+//   <ms> mouse move <dx> <dy> motion in mickeys
+//   <ms> mouse down left|right / mouse up left|right
+//   <ms> screenshot <file.png>
+//   <ms> state <file.txt>     the game writes its state (when the game supports it)
+//   <ms> stop                 ends the run (normal program stop, exit code 0)
+//
+// Times are virtual milliseconds since the start, non-decreasing.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace hosts {
+
+enum class DirectiveKind { Screenshot, State, Stop };
+
+struct Directive {
+  platform::VirtualTime time = 0;
+  DirectiveKind kind = DirectiveKind::Stop;
+  std::string argument;
+};
+
+struct Script {
+  std::optional<int> start_centiseconds;  // time of day
+  std::vector<platform::InputEvent> input;
+  std::vector<Directive> directives;
+};
+
+struct ScriptError {
+  int line = 0;
+  std::string message;  // "line N: ..."
+};
+
+// Parses a script; on failure returns nullopt and fills `error` naming the line.
+std::optional<Script> ParseScript(std::string_view text, ScriptError& error);
+std::optional<Script> LoadScript(const std::string& path, ScriptError& error);
+
+// Writes events in the same format (for --record).
+std::string FormatEvent(const platform::InputEvent& event);
+std::string FormatTimeOfDay(int centiseconds);
+
+}  // namespace hosts

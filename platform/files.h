@@ -1,0 +1,100 @@
+// Files of the game directory: files of fixed-size records, text files read line by line, and
+// the directory search. Failures carry the run-time I/O error numbers; record file operations
+// stop the program with them, as the game expects. A file opened for writing is written back
+// atomically on close (temporary file, flush, rename), so a crash leaves the old file whole.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class OpenMode { Read, ReadWrite };
+
+class FileSystem {
+ public:
+  // Files live in `game_dir`; a file opened for reading that is missing there is looked up in
+  // `data_dir` (the installed assets). Files are only ever written in `game_dir`.
+  FileSystem(std::filesystem::path game_dir, std::filesystem::path data_dir);
+
+  // The path a game file name stands for, or an error number for a name that is not a plain
+  // file name (a directory part or "..": the game only ever names files in its directory).
+  int Resolve(std::string_view name, bool for_reading, std::filesystem::path& path) const;
+
+  // Directory search by name and attribute mask: 0 when found, 18 (no more files) otherwise.
+  int FindFirst(std::string_view name, uint8_t attributes) const;
+
+  const std::filesystem::path& game_dir() const { return game_dir_; }
+
+  // Tests: make the next write-back fail after this many bytes, as a full disk or a crash would.
+  std::optional<size_t> fail_write_after;
+
+ private:
+  std::filesystem::path game_dir_;
+  std::filesystem::path data_dir_;
+};
+
+class RecordFile {
+ public:
+  explicit RecordFile(FileSystem& fs) : fs_(fs) {}
+  ~RecordFile();
+
+  void Assign(std::string_view name);
+  void Reset(size_t record_size, OpenMode mode = OpenMode::ReadWrite);
+  void Rewrite(size_t record_size);
+  void Seek(int64_t record);
+  void Read(void* record);
+  void Write(const void* record);
+  int64_t FileSize() const;  // in records
+  bool Eof() const;
+  void Close();
+  void Erase();
+  bool IsOpen() const { return open_; }
+
+  // The same operations returning the error number instead of stopping the program.
+  int TryReset(size_t record_size, OpenMode mode = OpenMode::ReadWrite);
+
+ private:
+  int Check(int code);  // stops the program on a non-zero code
+
+  FileSystem& fs_;
+  std::string name_;
+  bool assigned_ = false;
+  bool open_ = false;
+  bool writable_ = false;
+  bool dirty_ = false;
+  size_t record_size_ = 0;
+  int64_t position_ = 0;  // in records
+  std::vector<uint8_t> data_;
+  std::filesystem::path path_;
+};
+
+class TextFile {
+ public:
+  explicit TextFile(FileSystem& fs) : fs_(fs) {}
+
+  void Assign(std::string_view name);
+  int TryReset();  // open for reading; the error number, 0 when open
+  // Reads the rest of the current line, keeping at most `max_chars` characters of it.
+  std::string ReadLn(size_t max_chars = 255);
+  bool Eof() const;
+  void Close();
+
+ private:
+  FileSystem& fs_;
+  std::string name_;
+  bool open_ = false;
+  std::string data_;
+  size_t position_ = 0;
+};
+
+// Writes `bytes` to `path` through a temporary file in the same directory that is flushed and
+// renamed over it. Returns a run-time error number, 0 on success.
+int WriteFileAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
+                        std::optional<size_t> fail_after = std::nullopt);
+
+}  // namespace platform
