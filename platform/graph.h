@@ -19,13 +19,28 @@ constexpr int kModeEgaHigh = 1;  // 640 x 350
 constexpr int kModeVgaHigh = 2;  // 640 x 480
 
 enum WriteMode : int { kCopyPut = 0, kXorPut = 1 };
-enum LineStyle : int { kSolidLine = 0, kDottedLine = 1, kCenterLine = 2, kDashedLine = 3,
-                       kUserBitLine = 4 };
+enum LineStyle : int {
+  kSolidLine = 0,
+  kDottedLine = 1,
+  kCenterLine = 2,
+  kDashedLine = 3,
+  kUserBitLine = 4
+};
 enum LineWidth : int { kNormalWidth = 1, kThickWidth = 3 };
 enum FillStyle : int {
-  kEmptyFill = 0, kSolidFill, kLineFill, kLightSlashFill, kSlashFill, kBackSlashFill,
-  kLightBackSlashFill, kHatchFill, kCrossHatchFill, kInterleaveFill, kWideDotFill,
-  kCloseDotFill, kUserFill
+  kEmptyFill = 0,
+  kSolidFill,
+  kLineFill,
+  kLightSlashFill,
+  kSlashFill,
+  kBackSlashFill,
+  kLightBackSlashFill,
+  kHatchFill,
+  kCrossHatchFill,
+  kInterleaveFill,
+  kWideDotFill,
+  kCloseDotFill,
+  kUserFill
 };
 constexpr int kDefaultFont = 0;
 constexpr int kHorizontalDirection = 0;
@@ -90,8 +105,8 @@ class Graph {
   void SetGreyscaleSumming(bool on) { greyscale_ = on; }
 
  private:
-  void Plot(int x, int y, int colour);          // clipped, copy
-  void PlotLine(int x, int y, int colour);      // clipped, honours the write mode
+  void Plot(int x, int y, int colour);      // clipped, copy
+  void PlotLine(int x, int y, int colour);  // clipped, honours the write mode
   bool FillBit(int x, int y) const;
   void ResetDrawingState();
 

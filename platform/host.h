@@ -20,9 +20,9 @@ enum class MouseButton : uint8_t { Left = 0, Right = 1 };
 struct InputEvent {
   VirtualTime time = 0;
   InputKind kind = InputKind::KeyDown;
-  uint8_t scan = 0;  // keys
-  uint8_t ch = 0;    // keys: the character of the keystroke (0 for extended keys)
-  int dx = 0, dy = 0;                      // mouse motion in mickeys
+  uint8_t scan = 0;    // keys
+  uint8_t ch = 0;      // keys: the character of the keystroke (0 for extended keys)
+  int dx = 0, dy = 0;  // mouse motion in mickeys
   MouseButton button = MouseButton::Left;  // mouse buttons
 };
 
@@ -31,7 +31,8 @@ class Host {
   virtual ~Host() = default;
 
   // Virtual time moves from `from` to `to`. The host appends the player's input with
-  // from < time <= to, in time order; the window host first lets the wall clock catch up with
+  // from < time <= to, in time order, stamped on whole milliseconds (so that a recording
+  // replays exactly); the window host first lets the wall clock catch up with
   // `to`. The host may end the run from here by throwing ProgramStop (stop time reached, window
   // closed).
   virtual void Advance(VirtualTime from, VirtualTime to, std::vector<InputEvent>& input) = 0;

@@ -33,8 +33,8 @@ namespace platform {
 struct MachineConfig {
   Card card = Card::Vga;
   bool mouse = true;
-  bool at_class = true;        // model byte FCh; otherwise FEh (an older machine)
-  bool keyboard_answers = true;  // false: the keyboard never acknowledges a command
+  bool at_class = true;                  // model byte FCh; otherwise FEh (an older machine)
+  bool keyboard_answers = true;          // false: the keyboard never acknowledges a command
   int start_centiseconds = 12 * 360000;  // time of day at power-on, in hundredths since midnight
   std::filesystem::path game_dir = ".";
   std::filesystem::path data_dir = ".";

@@ -8,8 +8,8 @@ namespace platform {
 class Random {
  public:
   void Seed(uint32_t seed);
-  uint32_t Next();             // uniform 32 bits
-  int Below(int n);            // Random(n): 0 .. n - 1; 0 when n <= 0
+  uint32_t Next();   // uniform 32 bits
+  int Below(int n);  // Random(n): 0 .. n - 1; 0 when n <= 0
   uint32_t seed() const { return seed_; }
 
  private:

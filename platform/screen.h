@@ -26,7 +26,7 @@ constexpr int kTextRows = 25;
 
 struct Screen {
   VideoMode mode = VideoMode::Text;
-  int width = 640;   // graphics framebuffer size
+  int width = 640;  // graphics framebuffer size
   int height = 480;
   std::vector<uint8_t> pixels = std::vector<uint8_t>(640 * 480);  // palette indices 0..15
   // Palette index -> colour register (the attribute map), and the 64 colour registers.

@@ -15,9 +15,15 @@ constexpr VirtualTime kUnitsPerPitTick = 1000;
 constexpr VirtualTime kUnitsPerSecond = kPitClockHz * kUnitsPerPitTick;
 constexpr VirtualTime kUnitsPerMs = kUnitsPerSecond / 1000;
 
-constexpr VirtualTime UnitsFromMs(int64_t ms) { return ms * kUnitsPerMs; }
-constexpr double MsFromUnits(VirtualTime t) { return static_cast<double>(t) / kUnitsPerMs; }
+constexpr VirtualTime UnitsFromMs(int64_t ms) {
+  return ms * kUnitsPerMs;
+}
+constexpr double MsFromUnits(VirtualTime t) {
+  return static_cast<double>(t) / kUnitsPerMs;
+}
 // Whole milliseconds, rounded down.
-constexpr int64_t WholeMs(VirtualTime t) { return t / kUnitsPerMs; }
+constexpr int64_t WholeMs(VirtualTime t) {
+  return t / kUnitsPerMs;
+}
 
 }  // namespace platform

@@ -1,0 +1,94 @@
+// kroly: the emulated PC brought up with one of its hosts, the game run on it, and the PC
+// brought down again through the exit chain whatever way the game ends.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "app/options.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/script.h"
+#include "platform/pc.h"
+
+namespace {
+
+std::filesystem::path DefaultDataDir() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec && std::filesystem::is_directory(exe.parent_path() / "data"))
+    return exe.parent_path() / "data";
+  return "/usr/local/share/kroly";
+}
+
+int NowCentiseconds() {
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  return ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100;
+}
+
+// What the player would still read on the text screen after the program has ended.
+void ShowLastWords(const platform::Pc& pc) {
+  if (pc.screen.mode != platform::VideoMode::Text || pc.text.Transcript().empty()) return;
+  std::fwrite(pc.text.Transcript().data(), 1, pc.text.Transcript().size(), stdout);
+  std::fflush(stdout);
+}
+
+int RunHeadless(const app::Options& options) {
+  hosts::Script script;
+  if (!options.script.empty()) {
+    hosts::ScriptError error;
+    auto loaded = hosts::LoadScript(options.script, error);
+    if (!loaded) {
+      std::cerr << "kroly: " << options.script << ": " << error.message << "\n";
+      return 2;
+    }
+    script = std::move(*loaded);
+  }
+  platform::MachineConfig machine = options.machine;
+  machine.start_centiseconds =
+      options.start_centiseconds.value_or(script.start_centiseconds.value_or(12 * 360000));
+
+  int64_t last_ms = 0;
+  for (const auto& e : script.input) last_ms = std::max(last_ms, platform::WholeMs(e.time));
+  for (const auto& d : script.directives) last_ms = std::max(last_ms, platform::WholeMs(d.time));
+  const int64_t stop_ms = options.stop_ms.value_or(last_ms + 5000);
+
+  hosts::HeadlessHost host(std::move(script), platform::UnitsFromMs(stop_ms));
+  if (!options.speaker_log.empty() && !host.OpenSpeakerLog(options.speaker_log)) {
+    std::cerr << "kroly: cannot write " << options.speaker_log << "\n";
+    return 2;
+  }
+  platform::Pc pc(machine, host);
+  const int code = pc.runtime.Run([&] {
+    // The game is not built yet: the PC comes up and goes down again.
+  });
+  ShowLastWords(pc);
+  for (const std::string& e : host.errors) std::cerr << "kroly: " << e << "\n";
+  return host.errors.empty() ? code : (code ? code : 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  const auto options = app::ParseOptions({argv + 1, argv + argc}, error);
+  if (!options) {
+    std::cerr << "kroly: " << error << "\n";
+    return 2;
+  }
+  if (options->help) {
+    std::cout << app::UsageText();
+    return 0;
+  }
+  app::Options o = *options;
+  if (o.machine.data_dir.empty()) o.machine.data_dir = DefaultDataDir();
+  if (o.headless) return RunHeadless(o);
+  if (!o.start_centiseconds) o.start_centiseconds = NowCentiseconds();
+  std::cerr << "kroly: this build has no window; run it with --headless\n";
+  return 2;
+}

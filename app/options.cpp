@@ -1,0 +1,139 @@
+#include "app/options.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace app {
+
+namespace {
+
+bool ParseInt(const std::string& text, int64_t min, int64_t max, int64_t& out) {
+  char* end = nullptr;
+  const long long v = std::strtoll(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || v < min || v > max) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "usage: kroly [options]\n"
+         "  --dir DIR            game directory: score files, and the game's files if present\n"
+         "                       (default: the current directory)\n"
+         "  --data DIR           where the game's own files are found when the game directory\n"
+         "                       lacks them (default: the data folder next to the program)\n"
+         "  --card vga|ega|none  the graphics card of the emulated PC (default vga)\n"
+         "  --no-mouse           a PC without a mouse\n"
+         "  --machine at|xt      an AT (default) or an older PC without keyboard rate control\n"
+         "  --time HH:MM:SS.CC   the time of day at power-on (default: now; headless 12:00)\n"
+         "window:\n"
+         "  --scale N            window size as a multiple of 640 x 480 (default 2)\n"
+         "  --fullscreen         start in fullscreen\n"
+         "  --volume PERCENT     speaker volume (default 50)\n"
+         "  --mute               no sound\n"
+         "  --record FILE        write what the player does, for --replay\n"
+         "  --replay FILE        play a recording back in the window\n"
+         "headless:\n"
+         "  --headless           no window and no sound: input from a script\n"
+         "  --script FILE        the input script (also --replay FILE)\n"
+         "  --stop MS            end the run at this virtual time (default: 5 s after the\n"
+         "                       script's last line)\n"
+         "  --speaker-log FILE   write every speaker change with its virtual time\n"
+         "  --state FILE         write the game's state at the end of the run\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  o.machine.data_dir = "";
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    int64_t n = 0;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--script" || a == "--replay") {
+      if (!value(o.script)) return std::nullopt;
+    } else if (a == "--record") {
+      if (!value(o.record)) return std::nullopt;
+    } else if (a == "--speaker-log") {
+      if (!value(o.speaker_log)) return std::nullopt;
+    } else if (a == "--state") {
+      if (!value(o.state_file)) return std::nullopt;
+    } else if (a == "--stop") {
+      if (!value(v) || !ParseInt(v, 0, INT64_MAX / 2000000, n)) {
+        error = "--stop needs a time in milliseconds";
+        return std::nullopt;
+      }
+      o.stop_ms = n;
+    } else if (a == "--time") {
+      int h = 0, m = 0, s = 0, cs = 0;
+      if (!value(v) || std::sscanf(v.c_str(), "%d:%d:%d.%d", &h, &m, &s, &cs) < 3 || h < 0 ||
+          h > 23 || m < 0 || m > 59 || s < 0 || s > 59 || cs < 0 || cs > 99) {
+        error = "--time needs a time of day such as 12:00:00.00";
+        return std::nullopt;
+      }
+      o.start_centiseconds = ((h * 60 + m) * 60 + s) * 100 + cs;
+    } else if (a == "--dir") {
+      if (!value(v)) return std::nullopt;
+      o.machine.game_dir = v;
+    } else if (a == "--data") {
+      if (!value(v)) return std::nullopt;
+      o.machine.data_dir = v;
+    } else if (a == "--card") {
+      if (!value(v)) return std::nullopt;
+      if (v == "vga")
+        o.machine.card = platform::Card::Vga;
+      else if (v == "ega")
+        o.machine.card = platform::Card::Ega;
+      else if (v == "none")
+        o.machine.card = platform::Card::None;
+      else {
+        error = "--card takes vga, ega or none";
+        return std::nullopt;
+      }
+    } else if (a == "--no-mouse") {
+      o.machine.mouse = false;
+    } else if (a == "--machine") {
+      if (!value(v) || (v != "at" && v != "xt")) {
+        error = "--machine takes at or xt";
+        return std::nullopt;
+      }
+      o.machine.at_class = v == "at";
+    } else if (a == "--scale") {
+      if (!value(v) || !ParseInt(v, 1, 8, n)) {
+        error = "--scale takes 1 to 8";
+        return std::nullopt;
+      }
+      o.scale = static_cast<int>(n);
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--volume") {
+      if (!value(v) || !ParseInt(v, 0, 100, n)) {
+        error = "--volume takes 0 to 100";
+        return std::nullopt;
+      }
+      o.volume = static_cast<int>(n);
+    } else if (a == "--mute") {
+      o.mute = true;
+    } else {
+      error = "unknown option " + a + " (see --help)";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+// The command line of the kroly binary.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/pc.h"
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::string script;  // headless input, or --replay in the window
+  std::string record;  // window: write the player's input here
+  std::string speaker_log;
+  std::string state_file;  // the game's state at the end of the run
+  std::optional<int64_t> stop_ms;
+  std::optional<int> start_centiseconds;
+  platform::MachineConfig machine;
+  // Window.
+  int scale = 2;
+  bool fullscreen = false;
+  int volume = 50;  // percent
+  bool mute = false;
+  bool help = false;
+};
+
+// Parses argv; on failure returns nullopt with a one-line message in `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+std::string UsageText();
+
+}  // namespace app

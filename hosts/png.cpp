@@ -1,0 +1,143 @@
+#include "hosts/png.h"
+
+#include <zlib.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "platform/screen.h"
+
+namespace hosts {
+
+namespace {
+
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
+  Put32(out, static_cast<uint32_t>(data.size()));
+  const size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  const uLong crc = crc32(0, out.data() + start, static_cast<uInt>(out.size() - start));
+  Put32(out, static_cast<uint32_t>(crc));
+}
+
+uint32_t Get32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+}
+
+int Paeth(int a, int b, int c) {
+  const int p = a + b - c;
+  const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+  if (pa <= pb && pa <= pc) return a;
+  return pb <= pc ? b : c;
+}
+
+}  // namespace
+
+bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height) {
+  if (width <= 0 || height <= 0 || rgb.size() < static_cast<size_t>(width) * height * 3)
+    return false;
+  std::vector<uint8_t> raw;
+  raw.reserve(static_cast<size_t>(height) * (width * 3 + 1));
+  for (int y = 0; y < height; ++y) {
+    raw.push_back(0);
+    const auto row = rgb.begin() + static_cast<ptrdiff_t>(y) * width * 3;
+    raw.insert(raw.end(), row, row + width * 3);
+  }
+  uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<uint8_t> packed(packed_size);
+  if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK)
+    return false;
+  packed.resize(packed_size);
+
+  std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<uint8_t> header;
+  Put32(header, static_cast<uint32_t>(width));
+  Put32(header, static_cast<uint32_t>(height));
+  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, no interlace
+  PutChunk(out, "IHDR", header);
+  PutChunk(out, "IDAT", packed);
+  PutChunk(out, "IEND", {});
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+  return static_cast<bool>(file);
+}
+
+bool WriteScreenPng(const std::string& path, const platform::Screen& screen) {
+  int width = 0, height = 0;
+  const std::vector<uint8_t> rgb = platform::RenderRgb(screen, width, height);
+  return WritePng(path, rgb, width, height);
+}
+
+bool ReadPng(const std::string& path, std::vector<uint8_t>& rgb, int& width, int& height) {
+  std::ifstream file(path, std::ios::binary);
+  const std::vector<uint8_t> data((std::istreambuf_iterator<char>(file)), {});
+  if (data.size() < 8 || data[1] != 'P' || data[2] != 'N' || data[3] != 'G') return false;
+  std::vector<uint8_t> packed;
+  int channels = 0;
+  for (size_t at = 8; at + 12 <= data.size();) {
+    const uint32_t length = Get32(&data[at]);
+    if (at + 12 + length > data.size()) return false;
+    const std::string type(data.begin() + at + 4, data.begin() + at + 8);
+    const uint8_t* body = &data[at + 8];
+    if (type == "IHDR") {
+      width = static_cast<int>(Get32(body));
+      height = static_cast<int>(Get32(body + 4));
+      if (body[8] != 8 || body[12] != 0) return false;
+      channels = body[9] == 2 ? 3 : body[9] == 6 ? 4 : 0;
+      if (channels == 0) return false;
+    } else if (type == "IDAT") {
+      packed.insert(packed.end(), body, body + length);
+    }
+    at += 12 + length;
+  }
+  if (channels == 0 || width <= 0 || height <= 0) return false;
+  const size_t stride = static_cast<size_t>(width) * channels;
+  uLongf raw_size = static_cast<uLongf>((stride + 1) * height);
+  std::vector<uint8_t> raw(raw_size);
+  if (uncompress(raw.data(), &raw_size, packed.data(), static_cast<uLong>(packed.size())) != Z_OK ||
+      raw_size != raw.size())
+    return false;
+  std::vector<uint8_t> previous(stride, 0), row(stride);
+  rgb.assign(static_cast<size_t>(width) * height * 3, 0);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t filter = raw[y * (stride + 1)];
+    const uint8_t* in = &raw[y * (stride + 1) + 1];
+    for (size_t i = 0; i < stride; ++i) {
+      const int a = i >= static_cast<size_t>(channels) ? row[i - channels] : 0;
+      const int b = previous[i];
+      const int c = i >= static_cast<size_t>(channels) ? previous[i - channels] : 0;
+      int v = in[i];
+      switch (filter) {
+        case 1:
+          v += a;
+          break;
+        case 2:
+          v += b;
+          break;
+        case 3:
+          v += (a + b) / 2;
+          break;
+        case 4:
+          v += Paeth(a, b, c);
+          break;
+        default:
+          break;
+      }
+      row[i] = static_cast<uint8_t>(v);
+    }
+    for (int x = 0; x < width; ++x)
+      for (int k = 0; k < 3; ++k)
+        rgb[(static_cast<size_t>(y) * width + x) * 3 + k] = row[x * channels + k];
+    previous = row;
+  }
+  return true;
+}
+
+}  // namespace hosts

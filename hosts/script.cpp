@@ -1,0 +1,206 @@
+#include "hosts/script.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "hosts/keymap.h"
+
+namespace hosts {
+
+namespace {
+
+using platform::InputEvent;
+using platform::InputKind;
+using platform::MouseButton;
+using platform::UnitsFromMs;
+
+bool Fail(ScriptError& error, int line, const std::string& message) {
+  error.line = line;
+  error.message = "line " + std::to_string(line) + ": " + message;
+  return false;
+}
+
+// "12:00:00.00" -> hundredths since midnight.
+std::optional<int> ParseTimeOfDay(const std::string& text) {
+  int h = 0, m = 0, s = 0, cs = 0;
+  char tail = 0;
+  const int n = std::sscanf(text.c_str(), "%d:%d:%d.%d%c", &h, &m, &s, &cs, &tail);
+  if (n < 3 || n > 4 || h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59 || cs < 0 || cs > 99)
+    return std::nullopt;
+  return ((h * 60 + m) * 60 + s) * 100 + cs;
+}
+
+// A key name, or the raw form #SS:CC (scan code and character in hex).
+std::optional<PcKey> ParseKey(const std::string& word) {
+  unsigned scan = 0, ch = 0;
+  char tail = 0;
+  if (word.size() > 1 && word[0] == '#' &&
+      std::sscanf(word.c_str() + 1, "%2x:%2x%c", &scan, &ch, &tail) == 2)
+    return PcKey{static_cast<uint8_t>(scan), static_cast<uint8_t>(ch), static_cast<uint8_t>(ch)};
+  return KeyByName(word);
+}
+
+std::optional<MouseButton> ParseButton(const std::string& word) {
+  if (word == "left") return MouseButton::Left;
+  if (word == "right") return MouseButton::Right;
+  return std::nullopt;
+}
+
+bool ParseLine(const std::string& raw, int line, Script& script, int64_t& last_ms,
+               ScriptError& error) {
+  std::istringstream in(raw);
+  std::string first;
+  if (!(in >> first) || first[0] == '#') return true;
+  if (first == "time") {
+    std::string value;
+    in >> value;
+    const auto cs = ParseTimeOfDay(value);
+    if (!cs) return Fail(error, line, "expected a time of day such as 12:00:00.00");
+    script.start_centiseconds = cs;
+    return true;
+  }
+  char* end = nullptr;
+  const long long ms = std::strtoll(first.c_str(), &end, 10);
+  if (*end != '\0' || ms < 0) return Fail(error, line, "expected a time in milliseconds");
+  if (ms < last_ms) return Fail(error, line, "times must not go backwards");
+  last_ms = ms;
+  const platform::VirtualTime t = UnitsFromMs(ms);
+
+  std::string verb;
+  in >> verb;
+  InputEvent e;
+  e.time = t;
+  if (verb == "key") {
+    std::string a, b;
+    in >> a >> b;
+    std::string name = b.empty() ? a : b;
+    const auto key = ParseKey(name);
+    if (!key) return Fail(error, line, "unknown key '" + name + "'");
+    e.scan = key->scan;
+    e.ch = key->ch;
+    if (b.empty()) {
+      e.kind = InputKind::KeyDown;
+      script.input.push_back(e);
+      e.kind = InputKind::KeyUp;
+      e.time = t + UnitsFromMs(1);
+      script.input.push_back(e);
+    } else if (a == "down" || a == "up") {
+      e.kind = a == "down" ? InputKind::KeyDown : InputKind::KeyUp;
+      script.input.push_back(e);
+    } else {
+      return Fail(error, line, "expected 'key down NAME', 'key up NAME' or 'key NAME'");
+    }
+  } else if (verb == "type") {
+    std::string text;
+    std::getline(in, text);
+    if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+    platform::VirtualTime at = t;
+    for (unsigned char c : text) {
+      const TypedKey key = KeyForCharacter(c);
+      e.scan = key.scan;
+      e.ch = key.ch;
+      e.time = at;
+      e.kind = InputKind::KeyDown;
+      script.input.push_back(e);
+      e.time = at + UnitsFromMs(1);
+      e.kind = InputKind::KeyUp;
+      script.input.push_back(e);
+      at += UnitsFromMs(2);
+    }
+  } else if (verb == "mouse") {
+    std::string what;
+    in >> what;
+    if (what == "move") {
+      if (!(in >> e.dx >> e.dy)) return Fail(error, line, "expected 'mouse move DX DY'");
+      e.kind = InputKind::MouseMove;
+    } else if (what == "down" || what == "up") {
+      std::string b;
+      in >> b;
+      const auto button = ParseButton(b);
+      if (!button) return Fail(error, line, "expected the button 'left' or 'right'");
+      e.button = *button;
+      e.kind = what == "down" ? InputKind::MouseButtonDown : InputKind::MouseButtonUp;
+    } else {
+      return Fail(error, line, "expected 'mouse move', 'mouse down' or 'mouse up'");
+    }
+    script.input.push_back(e);
+  } else if (verb == "screenshot" || verb == "state") {
+    std::string file;
+    in >> file;
+    if (file.empty()) return Fail(error, line, "expected a file name after '" + verb + "'");
+    script.directives.push_back(
+        {t, verb == "screenshot" ? DirectiveKind::Screenshot : DirectiveKind::State, file});
+  } else if (verb == "stop") {
+    script.directives.push_back({t, DirectiveKind::Stop, {}});
+  } else {
+    return Fail(error, line, "unknown command '" + verb + "'");
+  }
+  std::string extra;
+  if (verb != "type" && in >> extra) return Fail(error, line, "unexpected '" + extra + "'");
+  return true;
+}
+
+}  // namespace
+
+std::optional<Script> ParseScript(std::string_view text, ScriptError& error) {
+  Script script;
+  std::istringstream in{std::string(text)};
+  std::string line;
+  int number = 0;
+  int64_t last_ms = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!ParseLine(line, number, script, last_ms, error)) return std::nullopt;
+  }
+  // "key NAME" releases a millisecond later, possibly after the next line's events.
+  std::stable_sort(script.input.begin(), script.input.end(),
+                   [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; });
+  return script;
+}
+
+std::optional<Script> LoadScript(const std::string& path, ScriptError& error) {
+  std::ifstream file(path);
+  if (!file) {
+    error = {0, "cannot read " + path};
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+  return ParseScript(text.str(), error);
+}
+
+std::string FormatTimeOfDay(int cs) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%02d", cs / 360000, cs / 6000 % 60,
+                cs / 100 % 60, cs % 100);
+  return text;
+}
+
+std::string FormatEvent(const InputEvent& e) {
+  const std::string at = std::to_string(platform::WholeMs(e.time)) + " ";
+  switch (e.kind) {
+    case InputKind::KeyDown:
+    case InputKind::KeyUp: {
+      std::string name = NameOfScan(e.scan);
+      const auto key = KeyByName(name);
+      if (!key || key->scan != e.scan || key->ch != e.ch) {
+        char raw[8];
+        std::snprintf(raw, sizeof raw, "#%02X:%02X", e.scan, e.ch);
+        name = raw;
+      }
+      return at + (e.kind == InputKind::KeyDown ? "key down " : "key up ") + name;
+    }
+    case InputKind::MouseMove:
+      return at + "mouse move " + std::to_string(e.dx) + " " + std::to_string(e.dy);
+    case InputKind::MouseButtonDown:
+    case InputKind::MouseButtonUp:
+      return at + (e.kind == InputKind::MouseButtonDown ? "mouse down " : "mouse up ") +
+             (e.button == MouseButton::Left ? "left" : "right");
+  }
+  return at;
+}
+
+}  // namespace hosts
