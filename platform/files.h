@@ -25,7 +25,9 @@ class FileSystem {
   // file name (a directory part or "..": the game only ever names files in its directory).
   int Resolve(std::string_view name, bool for_reading, std::filesystem::path& path) const;
 
-  // Directory search by name and attribute mask: 0 when found, 18 (no more files) otherwise.
+  // Directory search in the game directory by exact name and attribute mask: 0 when found, 18
+  // (no more files) otherwise. Of the attributes only the directory bit (10h) matters here:
+  // without it a directory of that name is not found.
   int FindFirst(std::string_view name, uint8_t attributes) const;
 
   const std::filesystem::path& game_dir() const { return game_dir_; }
@@ -38,13 +40,22 @@ class FileSystem {
   std::filesystem::path data_dir_;
 };
 
+// A file of fixed-size records, held in memory while it is open. A file opened for reading and
+// writing reads from wherever FileSystem::Resolve finds it but is written back only into the game
+// directory. Eof is true when no byte is left at the position, so a partial record at the end is
+// still read, and fails.
 class RecordFile {
  public:
   explicit RecordFile(FileSystem& fs) : fs_(fs) {}
+  // Drops an open file's changes without writing: a program stopped with a file open loses
+  // them, as it did on the original machine, and the file on disk stays as it was.
   ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
 
   void Assign(std::string_view name);
   void Reset(size_t record_size, OpenMode mode = OpenMode::ReadWrite);
+  // Creates or truncates the file; the disk sees the new contents only at Close.
   void Rewrite(size_t record_size);
   void Seek(int64_t record);
   void Read(void* record);
@@ -59,7 +70,8 @@ class RecordFile {
   int TryReset(size_t record_size, OpenMode mode = OpenMode::ReadWrite);
 
  private:
-  int Check(int code);  // stops the program on a non-zero code
+  static void Check(int code);  // stops the program on a non-zero code
+  int WriteBack();
 
   FileSystem& fs_;
   std::string name_;
@@ -70,9 +82,11 @@ class RecordFile {
   size_t record_size_ = 0;
   int64_t position_ = 0;  // in records
   std::vector<uint8_t> data_;
-  std::filesystem::path path_;
+  std::filesystem::path path_;  // where a write-back goes
 };
 
+// A text file read line by line. Lines end at LF, CR LF or CR; a Ctrl-Z ends the text, as it
+// did for files written on the original machine.
 class TextFile {
  public:
   explicit TextFile(FileSystem& fs) : fs_(fs) {}
@@ -83,10 +97,12 @@ class TextFile {
   std::string ReadLn(size_t max_chars = 255);
   bool Eof() const;
   void Close();
+  bool IsOpen() const { return open_; }
 
  private:
   FileSystem& fs_;
   std::string name_;
+  bool assigned_ = false;
   bool open_ = false;
   std::string data_;
   size_t position_ = 0;

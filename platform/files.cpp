@@ -1,0 +1,316 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+#include "platform/runtime.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint8_t kDirectoryAttribute = 0x10;
+constexpr char kEndOfText = 0x1A;
+constexpr uint64_t kMaxFileBytes = uint64_t{1} << 31;  // as large as a file could grow on disk
+
+// The game names files only in its own directory; anything that could leave it is refused.
+bool IsPlainName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+bool Exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(path, ec);
+}
+
+bool IsDirectory(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+// A file without any write permission bit is the read-only file of the old machine, even for a
+// user who could write it anyway.
+bool IsWritable(const fs::path& path) {
+  std::error_code ec;
+  fs::perms perms = fs::status(path, ec).permissions();
+  if (ec) return false;
+  constexpr fs::perms kAnyWrite =
+      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  return (perms & kAnyWrite) != fs::perms::none && ::access(path.c_str(), W_OK) == 0;
+}
+
+template <typename Bytes>
+int LoadFile(const fs::path& path, Bytes& out) {
+  if (!Exists(path)) return kFileNotFound;
+  if (IsDirectory(path)) return kAccessDenied;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return kAccessDenied;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) return kDiskReadError;
+  return 0;
+}
+
+bool WriteAll(int fd, const uint8_t* bytes, size_t count) {
+  while (count > 0) {
+    ssize_t written = ::write(fd, bytes, count);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes += written;
+    count -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+// A fresh file next to `path` that no one else uses; -1 when none can be made.
+int CreateTemporary(const fs::path& path, fs::path& temp) {
+  fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  std::string stem = "." + path.filename().string() + ".new-" + std::to_string(::getpid()) + "-";
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    temp = dir / (stem + std::to_string(attempt));
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+void SyncDirectory(const fs::path& path) {
+  fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+FileSystem::FileSystem(fs::path game_dir, fs::path data_dir)
+    : game_dir_(std::move(game_dir)), data_dir_(std::move(data_dir)) {}
+
+int FileSystem::Resolve(std::string_view name, bool for_reading, fs::path& path) const {
+  if (!IsPlainName(name)) return kPathNotFound;
+  path = game_dir_ / name;
+  if (for_reading && !Exists(path)) {
+    fs::path installed = data_dir_ / name;
+    if (Exists(installed)) path = installed;
+  }
+  return 0;
+}
+
+int FileSystem::FindFirst(std::string_view name, uint8_t attributes) const {
+  constexpr int kNoMoreFiles = 18;
+  if (!IsPlainName(name)) return kNoMoreFiles;
+  fs::path path = game_dir_ / name;
+  if (!Exists(path)) return kNoMoreFiles;
+  if (IsDirectory(path) && (attributes & kDirectoryAttribute) == 0) return kNoMoreFiles;
+  return 0;
+}
+
+// --- Record files ---
+
+RecordFile::~RecordFile() = default;
+
+void RecordFile::Check(int code) {
+  if (code != 0) throw ProgramStop{code, true};
+}
+
+void RecordFile::Assign(std::string_view name) {
+  name_ = name;
+  assigned_ = true;
+}
+
+int RecordFile::WriteBack() {
+  open_ = false;
+  int code = 0;
+  if (writable_ && dirty_) {
+    code = WriteFileAtomically(path_, data_, std::exchange(fs_.fail_write_after, std::nullopt));
+  }
+  data_.clear();
+  data_.shrink_to_fit();
+  return code;
+}
+
+int RecordFile::TryReset(size_t record_size, OpenMode mode) {
+  if (!assigned_) return kFileNotAssigned;
+  // Opening a file that is still open closes it first.
+  if (open_) {
+    if (int code = WriteBack()) return code;
+  }
+  fs::path source, target;
+  if (int code = fs_.Resolve(name_, true, source)) return code;
+  fs_.Resolve(name_, false, target);
+  bool writable = mode == OpenMode::ReadWrite;
+  // A copy from the data directory is never written; its changes go to the game directory.
+  if (writable && source == target && Exists(source) && !IsDirectory(source) &&
+      !IsWritable(source)) {
+    return kAccessDenied;
+  }
+  std::vector<uint8_t> bytes;
+  if (int code = LoadFile(source, bytes)) return code;
+
+  data_ = std::move(bytes);
+  path_ = target;
+  record_size_ = std::max<size_t>(record_size, 1);
+  position_ = 0;
+  writable_ = writable;
+  dirty_ = false;
+  open_ = true;
+  return 0;
+}
+
+void RecordFile::Reset(size_t record_size, OpenMode mode) {
+  Check(TryReset(record_size, mode));
+}
+
+void RecordFile::Rewrite(size_t record_size) {
+  if (!assigned_) Check(kFileNotAssigned);
+  if (open_) Check(WriteBack());
+  fs::path target;
+  Check(fs_.Resolve(name_, false, target));
+  if (!IsDirectory(fs_.game_dir())) Check(kPathNotFound);
+  if (Exists(target) ? IsDirectory(target) || !IsWritable(target)
+                     : ::access(fs_.game_dir().c_str(), W_OK) != 0) {
+    Check(kAccessDenied);
+  }
+  data_.clear();
+  path_ = target;
+  record_size_ = std::max<size_t>(record_size, 1);
+  position_ = 0;
+  writable_ = true;
+  dirty_ = true;  // even an empty file is created
+  open_ = true;
+}
+
+void RecordFile::Seek(int64_t record) {
+  if (!open_) Check(kFileNotOpen);
+  if (record < 0) Check(kRangeCheckError);
+  position_ = record;
+}
+
+void RecordFile::Read(void* record) {
+  if (!open_) Check(kFileNotOpen);
+  if (static_cast<uint64_t>(position_) >= data_.size() / record_size_) Check(kDiskReadError);
+  std::memcpy(record, data_.data() + static_cast<size_t>(position_) * record_size_, record_size_);
+  ++position_;
+}
+
+void RecordFile::Write(const void* record) {
+  if (!open_) Check(kFileNotOpen);
+  if (!writable_) Check(kFileNotOpenForOutput);
+  if (static_cast<uint64_t>(position_) >= kMaxFileBytes / record_size_) Check(kDiskWriteError);
+  size_t offset = static_cast<size_t>(position_) * record_size_;
+  if (data_.size() < offset + record_size_) data_.resize(offset + record_size_);
+  std::memcpy(data_.data() + offset, record, record_size_);
+  ++position_;
+  dirty_ = true;
+}
+
+int64_t RecordFile::FileSize() const {
+  if (!open_) Check(kFileNotOpen);
+  return static_cast<int64_t>(data_.size() / record_size_);
+}
+
+bool RecordFile::Eof() const {
+  if (!open_) Check(kFileNotOpen);
+  return static_cast<uint64_t>(position_) >= (data_.size() + record_size_ - 1) / record_size_;
+}
+
+void RecordFile::Close() {
+  if (!open_) Check(kFileNotOpen);
+  Check(WriteBack());
+}
+
+void RecordFile::Erase() {
+  if (!assigned_) Check(kFileNotAssigned);
+  if (open_) Check(kFileNotOpen);
+  fs::path target;
+  Check(fs_.Resolve(name_, false, target));
+  if (!Exists(target)) Check(kFileNotFound);
+  if (IsDirectory(target)) Check(kAccessDenied);
+  std::error_code ec;
+  if (!fs::remove(target, ec)) Check(kAccessDenied);
+}
+
+// --- Text files ---
+
+void TextFile::Assign(std::string_view name) {
+  name_ = name;
+  assigned_ = true;
+}
+
+int TextFile::TryReset() {
+  if (!assigned_) return kFileNotAssigned;
+  fs::path source;
+  if (int code = fs_.Resolve(name_, true, source)) return code;
+  std::string text;
+  if (int code = LoadFile(source, text)) return code;
+  if (size_t end = text.find(kEndOfText); end != std::string::npos) text.resize(end);
+  data_ = std::move(text);
+  position_ = 0;
+  open_ = true;
+  return 0;
+}
+
+std::string TextFile::ReadLn(size_t max_chars) {
+  if (!open_) throw ProgramStop{kFileNotOpen, true};
+  std::string line;
+  while (position_ < data_.size()) {
+    char c = data_[position_++];
+    if (c == '\n') break;
+    if (c == '\r') {
+      if (position_ < data_.size() && data_[position_] == '\n') ++position_;
+      break;
+    }
+    if (line.size() < max_chars) line += c;
+  }
+  return line;
+}
+
+bool TextFile::Eof() const {
+  if (!open_) throw ProgramStop{kFileNotOpen, true};
+  return position_ >= data_.size();
+}
+
+void TextFile::Close() {
+  if (!open_) throw ProgramStop{kFileNotOpen, true};
+  open_ = false;
+  data_.clear();
+  data_.shrink_to_fit();
+}
+
+// --- Atomic write-back ---
+
+int WriteFileAtomically(const fs::path& path, const std::vector<uint8_t>& bytes,
+                        std::optional<size_t> fail_after) {
+  fs::path temp;
+  int fd = CreateTemporary(path, temp);
+  if (fd < 0) return kDiskWriteError;
+
+  // The new file keeps the permissions of the one it replaces.
+  struct stat old_stat;
+  if (::stat(path.c_str(), &old_stat) == 0) ::fchmod(fd, old_stat.st_mode & 07777);
+
+  size_t count = fail_after ? std::min(*fail_after, bytes.size()) : bytes.size();
+  bool ok = WriteAll(fd, bytes.data(), count) && !fail_after && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (ok && ::rename(temp.c_str(), path.c_str()) == 0) {
+    SyncDirectory(path);
+    return 0;
+  }
+  ::unlink(temp.c_str());
+  return kDiskWriteError;
+}
+
+}  // namespace platform
