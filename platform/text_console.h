@@ -27,17 +27,20 @@ class TextConsole {
   void Write(std::string_view cp437_text);
   void WriteLn(std::string_view cp437_text = {});
   void InsLine();  // blank line at the cursor row; the rows below move down, the last is lost
-  // Reads a line from the keyboard with echo; Backspace edits; blocks until Return.
+  // Reads a line from the keyboard with echo; Backspace edits; blocks until Return, which moves
+  // the cursor to the next row. Other control characters and extended keys are ignored.
   std::string ReadLn();
 
-  // Everything written since the last switch to text mode or clear: what the player would
-  // still see on the console when the program has ended.
+  // Everything written since the last switch to text mode or clear, with a line end wherever
+  // the cursor went to a new row: what the player would still see on the console when the
+  // program has ended.
   const std::string& Transcript() const { return transcript_; }
 
  private:
   void Put(uint8_t ch);
   void NewLine();
   void ScrollUp();
+  void EraseBack();
 
   Screen& screen_;
   Pc& pc_;
