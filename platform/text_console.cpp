@@ -1,6 +1,7 @@
 #include "platform/text_console.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/pc.h"
 
@@ -35,7 +36,6 @@ void TextConsole::ClrScr() {
   screen_.text.fill(TextCell{' ', attr_});
   screen_.cursor_column = 0;
   screen_.cursor_row = 0;
-  transcript_.clear();
 }
 
 // Coordinates off the screen leave the cursor where it is.
@@ -102,7 +102,6 @@ std::string TextConsole::ReadLn() {
 // A write past the last column continues on the next row; only leaving the last row scrolls.
 void TextConsole::Put(uint8_t ch) {
   RowStart(screen_, screen_.cursor_row)[screen_.cursor_column] = TextCell{ch, attr_};
-  transcript_ += static_cast<char>(ch);
   if (++screen_.cursor_column == kTextColumns) NewLine();
 }
 
@@ -112,7 +111,6 @@ void TextConsole::NewLine() {
     ScrollUp();
     screen_.cursor_row = kTextRows - 1;
   }
-  transcript_ += '\n';
 }
 
 void TextConsole::ScrollUp() {
@@ -128,10 +126,24 @@ void TextConsole::EraseBack() {
   } else if (screen_.cursor_row > 0) {
     --screen_.cursor_row;
     screen_.cursor_column = kTextColumns - 1;
-    if (!transcript_.empty() && transcript_.back() == '\n') transcript_.pop_back();
   }
   RowStart(screen_, screen_.cursor_row)[screen_.cursor_column] = TextCell{' ', attr_};
-  if (!transcript_.empty()) transcript_.pop_back();
+}
+
+std::string TextConsole::Transcript() const {
+  std::vector<std::string> rows;
+  for (int row = 0; row < kTextRows; ++row) {
+    const TextCell* cells = &screen_.text[row * kTextColumns];
+    std::string line;
+    for (int col = 0; col < kTextColumns; ++col) line += static_cast<char>(cells[col].ch);
+    line.erase(line.find_last_not_of(' ') + 1);
+    rows.push_back(std::move(line));
+  }
+  auto first = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return !r.empty(); });
+  auto last = std::find_if(rows.rbegin(), rows.rend(), [](const auto& r) { return !r.empty(); });
+  std::string text;
+  for (auto it = first; it != rows.end() && it < last.base(); ++it) text += *it + '\n';
+  return text;
 }
 
 }  // namespace platform

@@ -31,10 +31,11 @@ class TextConsole {
   // the cursor to the next row. Other control characters and extended keys are ignored.
   std::string ReadLn();
 
-  // Everything written since the last switch to text mode or clear, with a line end wherever
-  // the cursor went to a new row: what the player would still see on the console when the
-  // program has ended.
-  const std::string& Transcript() const { return transcript_; }
+  // The rows of the text screen from the first to the last one that is not blank, each with
+  // trailing blanks cut and a line end: what the player would still read on the console when
+  // the program has ended. Taken from the screen itself, so that a mode switch that cleared it
+  // also clears the console's last words.
+  std::string Transcript() const;
 
  private:
   void Put(uint8_t ch);
@@ -45,7 +46,6 @@ class TextConsole {
   Screen& screen_;
   Pc& pc_;
   uint8_t attr_ = 0x07;
-  std::string transcript_;
 };
 
 }  // namespace platform

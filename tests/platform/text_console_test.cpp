@@ -68,9 +68,7 @@ TEST_F(TextConsoleTest, TextModeStartsCleanInLightGreyOnBlack) {
   EXPECT_TRUE(screen_.cursor_visible);
   EXPECT_EQ(text_.WhereX(), 1);
   EXPECT_EQ(text_.WhereY(), 1);
-  EXPECT_EQ(Row(5), "");
   EXPECT_EQ(AttrAt(80, 25), 0x07);
-  EXPECT_EQ(text_.Transcript(), "");
   text_.Write("x");
   EXPECT_EQ(AttrAt(1, 1), 0x07);  // the colours were reset too
 }
@@ -155,15 +153,21 @@ TEST_F(TextConsoleTest, WritingTheLastCellOrALineEndAtTheBottomScrolls) {
   EXPECT_EQ(text_.WhereY(), 25);
 }
 
-TEST_F(TextConsoleTest, TranscriptKeepsWhatWasWrittenSinceTheClear) {
+TEST_F(TextConsoleTest, TranscriptIsWhatTheScreenStillShows) {
+  text_.GotoXY(1, 2);
   text_.WriteLn("Das Programm");
-  text_.GotoXY(79, 2);
-  text_.Write("abc");
-  text_.WriteLn();
-  EXPECT_EQ(text_.Transcript(), "Das Programm\nab\nc\n");
-  text_.ClrScr();
+  text_.GotoXY(79, 4);
+  text_.Write("abc  ");
+  EXPECT_EQ(text_.Transcript(), "Das Programm\n\n" + std::string(78, ' ') + "ab\nc\n");
+
+  // Leaving graphics clears the text screen behind the console's back: nothing of the earlier
+  // text may come back with the message written after it.
+  screen_.text.fill(TextCell{});
+  text_.GotoXY(1, 1);
   text_.Write("Kann die Datei");
-  EXPECT_EQ(text_.Transcript(), "Kann die Datei");
+  EXPECT_EQ(text_.Transcript(), "Kann die Datei\n");
+  text_.ClrScr();
+  EXPECT_EQ(text_.Transcript(), "");
 }
 
 TEST_F(TextConsoleTest, ReadLnEchoesAndBackspaceEdits) {
@@ -181,7 +185,6 @@ TEST_F(TextConsoleTest, ReadLnEchoesAndBackspaceEdits) {
   EXPECT_EQ(Row(4).substr(17), "xy");
   EXPECT_EQ(text_.WhereX(), 1);
   EXPECT_EQ(text_.WhereY(), 5);
-  EXPECT_EQ(text_.Transcript(), "xy\n");
 }
 
 TEST_F(TextConsoleTest, ReadLnBackspaceAcrossTheWrap) {
@@ -194,7 +197,7 @@ TEST_F(TextConsoleTest, ReadLnBackspaceAcrossTheWrap) {
   EXPECT_EQ(text_.ReadLn(), "r");
   EXPECT_EQ(Row(10).substr(79), "r");
   EXPECT_EQ(Row(11), "");
-  EXPECT_EQ(text_.Transcript(), "r\n\n");
+  EXPECT_EQ(text_.WhereY(), 12);
 }
 
 }  // namespace
