@@ -18,7 +18,7 @@ constexpr int kDriverVga = 9;
 constexpr int kModeEgaHigh = 1;  // 640 x 350
 constexpr int kModeVgaHigh = 2;  // 640 x 480
 
-enum WriteMode : int { kCopyPut = 0, kXorPut = 1 };
+enum WriteMode : int { kCopyPut = 0, kXorPut = 1, kOrPut = 2, kAndPut = 3, kNotPut = 4 };
 enum LineStyle : int {
   kSolidLine = 0,
   kDottedLine = 1,
@@ -44,7 +44,9 @@ enum FillStyle : int {
 };
 constexpr int kDefaultFont = 0;
 constexpr int kHorizontalDirection = 0;
-constexpr int kLeftText = 0, kTopText = 2;
+constexpr int kLeftText = 0, kCenterText = 1, kRightText = 2;
+constexpr int kBottomText = 0, kTopText = 2;
+constexpr int kGrNotDetected = -2, kGrInvalidMode = -10, kGrError = -11;
 
 using FillPattern = std::array<uint8_t, 8>;  // row 0 first; bit 7 is the leftmost pixel
 
@@ -73,15 +75,17 @@ class Graph {
   void CloseGraph();  // back to the 80 x 25 text mode
 
   // Drawing.
-  void PutPixel(int x, int y, int colour);
+  void PutPixel(int x, int y, int colour);  // always copies, whatever the write mode
   int GetPixel(int x, int y) const;
   void Line(int x1, int y1, int x2, int y2);  // current colour, line style and write mode
   void Rectangle(int x1, int y1, int x2, int y2);
   void Bar(int x1, int y1, int x2, int y2);  // current fill, no outline
   void FloodFill(int x, int y, int border);  // current fill, 4-connected, bounded by `border`
 
-  // Images. PutImage draws nothing when the image would start left of or above the screen or
-  // end right of it; an image reaching below the bottom edge is cut there.
+  // Images. ImageSize is a small header plus one byte a pixel of the rectangle. GetImage takes
+  // the part of the rectangle that lies on the screen (corners in either order). PutImage draws
+  // nothing when the image would start left of, above or below the screen or end right of it; an
+  // image reaching below the bottom edge is cut there. Put modes: copy, XOR, OR, AND, NOT.
   unsigned ImageSize(int x1, int y1, int x2, int y2) const;
   void GetImage(int x1, int y1, int x2, int y2, Image& image) const;
   void PutImage(int x, int y, const Image& image, int mode);
@@ -93,7 +97,7 @@ class Graph {
   void SetFillPattern(const FillPattern& pattern, int colour);
   void SetLineStyle(int style, uint16_t pattern, int thickness);
   void SetWriteMode(int mode);
-  void SetTextStyle(int font, int direction, int size);
+  void SetTextStyle(int font, int direction, int size);  // text is always drawn horizontally
   void SetTextJustify(int horizontal, int vertical);
   void OutTextXY(int x, int y, std::string_view cp437_text);
   int TextWidth(std::string_view cp437_text) const;
@@ -103,25 +107,33 @@ class Graph {
 
   // Grey-scale summing (video BIOS): while on, colour register loads are summed to grey.
   void SetGreyscaleSumming(bool on) { greyscale_ = on; }
+  bool GreyscaleSumming() const { return greyscale_; }
 
  private:
-  void Plot(int x, int y, int colour);      // clipped, copy
-  void PlotLine(int x, int y, int colour);  // clipped, honours the write mode
+  bool SetMode(int driver, int mode);
+  void Plot(int64_t x, int64_t y, int colour);      // clipped, copy
+  void PlotLine(int64_t x, int64_t y, int colour);  // clipped, honours the write mode
+  void PlotFilled(int x, int y);                    // the current fill at an on-screen pixel
   bool FillBit(int x, int y) const;
   void ResetDrawingState();
+  Rgb6 SummedColour(Rgb6 colour) const;
 
   Screen& screen_;
   Card card_;
   int result_ = 0;
+  int driver_ = kDriverVga;
   int mode_ = kModeVgaHigh;
   int colour_ = 15;
   int fill_colour_ = 15;
   FillPattern fill_pattern_{};
+  FillPattern user_pattern_{};
   int line_style_ = kSolidLine;
   uint16_t line_pattern_ = 0xFFFF;
   int line_width_ = kNormalWidth;
   int write_mode_ = kCopyPut;
   int text_size_ = 1;
+  int justify_x_ = kLeftText;
+  int justify_y_ = kTopText;
   bool greyscale_ = false;
 };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct TextCell {
   uint8_t ch = ' ';
   uint8_t attr = 0x07;  // low nibble text colour, high nibble background
 };
+
+// The card's power-on attribute map: colour 6 shows brown (register 20), 8..15 the bright set.
+constexpr std::array<uint8_t, 16> kDefaultPalette = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                     56, 57, 58, 59, 60, 61, 62, 63};
 
 constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;
