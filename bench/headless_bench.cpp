@@ -1,5 +1,6 @@
 // Prints how fast the headless PC runs: virtual seconds per wall second with the game's timer
 // rate installed and a 10 ms delay loop, and the peak memory of the headless binary.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
