@@ -95,6 +95,7 @@ TEST(SpinRule, OnePollAddsNoTimeATightLoopAddsAMillisecondAPass) {
   for (int pass = 0; pass < 100; ++pass) m.pc.KeystrokeWaiting();
   EXPECT_EQ(m.pc.Now() - start, UnitsFromMs(100));
   // Polls with time passing in between (one a tick of play) add nothing.
+  m.pc.Delay(1);
   const auto before = m.pc.Now();
   for (int tick = 0; tick < 10; ++tick) {
     m.pc.KeystrokeWaiting();
@@ -188,8 +189,9 @@ struct MouseEvent {
 };
 
 TEST(Mouse, MickeysBecomePixelsByTheRatioWithinTheRanges) {
-  Machine m(ParseOrDie("100 mouse move 400 0\n200 mouse move 0 -300\n300 mouse move -10000 0\n"
-                       "400 mouse down left\n401 mouse up left\n"));
+  // Slow moves (under the double-speed threshold of 3840 mickeys a second), then a click.
+  Machine m(ParseOrDie("500 mouse move 400 0\n1000 mouse move 0 -300\n4000 mouse move -10000 0\n"
+                       "4100 mouse down left\n4101 mouse up left\n"));
   ASSERT_EQ(m.pc.mouse.Reset(), 0xFFFF);
   std::vector<MouseEvent> seen;
   m.pc.mouse.SetEventHandler(31, [&](uint16_t mask, uint16_t, int x, int y) {
@@ -200,7 +202,7 @@ TEST(Mouse, MickeysBecomePixelsByTheRatioWithinTheRanges) {
   m.pc.mouse.SetVerticalRange(0, 448);
   m.pc.mouse.SetPosition(160, 320);
   m.pc.mouse.SetMickeyRatio(200, 100);  // 400 mickeys a 16-pixel step sideways, 200 up or down
-  m.pc.Delay(500);
+  m.pc.Delay(5000);
   ASSERT_EQ(seen.size(), 5u);
   EXPECT_EQ(seen[0].x, 176);
   EXPECT_EQ(seen[1].y, 296);
