@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "data/level_palette.h"
 #include "data/title_outline.h"
 
 namespace {
@@ -26,33 +27,24 @@ using Rgb = std::array<uint8_t, 3>;
 using Palette = std::array<Rgb, 16>;  // 6-bit components
 using Record = std::array<uint8_t, kSide * kSide>;
 
-// The play screen's colours as the colour registers hold them.
-constexpr Palette kLevelPalette = {{{0, 0, 0},
-                                    {10, 10, 3},
-                                    {7, 6, 3},
-                                    {3, 4, 3},
-                                    {15, 15, 20},
-                                    {0, 0, 42},
-                                    {30, 30, 40},
-                                    {25, 25, 35},
-                                    {27, 0, 0},
-                                    {47, 0, 0},
-                                    {38, 0, 0},
-                                    {32, 0, 0},
-                                    {42, 40, 10},
-                                    {52, 42, 0},
-                                    {62, 62, 0},
-                                    {57, 57, 57}}};
+// The play screen's colours as the colour registers keep them (low 6 bits); colour 0 is black.
+Palette LevelColours() {
+  Palette p{};
+  for (const kroly::PaletteEntry& e : kroly::LevelPalette())
+    p[e.colour] = {static_cast<uint8_t>(e.red & 63), static_cast<uint8_t>(e.green & 63),
+                   static_cast<uint8_t>(e.blue & 63)};
+  return p;
+}
 
 Palette HungryPalette(int idle_moves) {
-  Palette p = kLevelPalette;
+  Palette p = LevelColours();
   p[9] = {static_cast<uint8_t>(47 - idle_moves), static_cast<uint8_t>(idle_moves), 0};
   p[11] = {32, static_cast<uint8_t>(idle_moves), 0};
   return p;
 }
 
 Palette FlashPalette() {
-  Palette p = kLevelPalette;
+  Palette p = LevelColours();
   p[9] = {60, 0, 0};
   p[10] = {125 & 63, 0, 0};
   p[11] = {125 & 63, 0, 0};
@@ -172,7 +164,7 @@ bool WriteRecordSheet(const std::string& path, const std::vector<Record>& record
     for (int i = 0; i < kRecords; ++i)
       DrawRecord(c, records[i], kGap + (i % kPerRow) * (kSide + kGap),
                  b * band + kGap + (i / kPerRow) * (kSide + kGap));
-  return WriteCanvas(path, c, {kLevelPalette, HungryPalette(24), FlashPalette()}, band, 4);
+  return WriteCanvas(path, c, {LevelColours(), HungryPalette(24), FlashPalette()}, band, 4);
 }
 
 // One level: its tile 4 x 4 with everything that can lie or move on it.
@@ -204,7 +196,7 @@ bool WriteLevelSheet(const std::string& path, const std::vector<Record>& records
   for (int level = 1; level <= 10; ++level)
     DrawLevelPanel(c, records, level, kGap + ((level - 1) % 5) * (kPanel + kGap),
                    kGap + ((level - 1) / 5) * (kPanel + kGap));
-  return WriteCanvas(path, c, {kLevelPalette}, c.height, 3);
+  return WriteCanvas(path, c, {LevelColours()}, c.height, 3);
 }
 
 // Traces every outline as the intro does, pixel by pixel, then floods each seed.

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "data/head_bitmaps.h"
 #include "tests/assets/asset_files.h"
 
 namespace {
@@ -112,6 +113,19 @@ TEST(SpriteFile, HeadsJoinTheBodyOppositeTheirDirection) {
   }
   for (int edge = 1; edge <= 4; ++edge)
     EXPECT_GE(SerpentPixelsOnEdge(records[kBody], edge), 6) << "the body joins on every side";
+}
+
+// The moving head is drawn over the resting one at every step, so the two must be the same
+// picture: the resting head is the built-in one on black.
+TEST(SpriteFile, RestingHeadsAreTheMovingHeadsOnBlack) {
+  const std::vector<Record> records = ReadSpriteRecords();
+  for (int d = 0; d < 4; ++d) {
+    Record expected;
+    const kroly::HeadBitmap& bitmap = kroly::HeadBitmaps()[d];
+    std::transform(bitmap.begin(), bitmap.end(), expected.begin(),
+                   [](uint8_t v) { return v == kroly::kTransparent ? 0 : v; });
+    EXPECT_EQ(records[kFirstHead + d], expected) << "direction " << d + 1;
+  }
 }
 
 Record TurnClockwise(const Record& r) {
