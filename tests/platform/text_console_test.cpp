@@ -162,8 +162,8 @@ TEST_F(TextConsoleTest, TranscriptIsWhatTheScreenStillShows) {
 
   // Leaving graphics clears the text screen behind the console's back: nothing of the earlier
   // text may come back with the message written after it.
-  screen_.text.fill(TextCell{});
-  text_.GotoXY(1, 1);
+  pc_.graph.InitGraph(kDriverVga, kModeVgaHigh);
+  pc_.graph.CloseGraph();
   text_.Write("Kann die Datei");
   EXPECT_EQ(text_.Transcript(), "Kann die Datei\n");
   text_.ClrScr();
