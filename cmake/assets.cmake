@@ -45,7 +45,7 @@ add_custom_target(update_assets ${kroly_asset_updates} DEPENDS ${kroly_asset_out
 
 # Review sheets: every picture under the play palette and the title lettering, as PNG files.
 add_executable(contact_sheet tools/contact_sheet.cpp)
-target_link_libraries(contact_sheet PRIVATE kroly_game ZLIB::ZLIB)
+target_link_libraries(contact_sheet PRIVATE kroly_game kroly_hosts)
 add_custom_target(contact_sheets
   COMMAND contact_sheet ${KROLY_DATA_DIR}/kroly_fg.ld ${CMAKE_BINARY_DIR}/sheets
   DEPENDS ${KROLY_DATA_DIR}/kroly_fg.ld

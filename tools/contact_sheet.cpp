@@ -5,8 +5,7 @@
 //   levels.png   each level's tile repeated 4 x 4 with the items, the mouse, the steering marker
 //                and a serpent on it
 //   title.png    the title lettering traced and filled under the title palette
-#include <zlib.h>
-
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +16,7 @@
 
 #include "data/level_palette.h"
 #include "data/title_outline.h"
+#include "hosts/png.h"
 
 namespace {
 
@@ -97,45 +97,6 @@ void DrawSparkle(Canvas& c, int x0, int y0) {
   for (const auto& p : kTips) c.At(x0 + p[0], y0 + p[1]) = 14;
 }
 
-void Crc(uint32_t& crc, const std::string& bytes) {
-  crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
-}
-
-std::string BigEndian(uint32_t v) {
-  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-          static_cast<char>(v)};
-}
-
-bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height) {
-  std::string raw;
-  for (int y = 0; y < height; ++y) {
-    raw.push_back(0);
-    raw.append(reinterpret_cast<const char*>(&rgb[static_cast<size_t>(y) * width * 3]),
-               static_cast<size_t>(width) * 3);
-  }
-  uLongf size = compressBound(static_cast<uLong>(raw.size()));
-  std::string packed(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
-                reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()),
-                9) != Z_OK)
-    return false;
-  packed.resize(size);
-  std::ofstream out(path, std::ios::binary);
-  out << "\x89PNG\r\n\x1a\n";
-  auto chunk = [&out](const std::string& type, const std::string& data) {
-    uint32_t crc = crc32(0, nullptr, 0);
-    Crc(crc, type);
-    Crc(crc, data);
-    out << BigEndian(static_cast<uint32_t>(data.size())) << type << data << BigEndian(crc);
-  };
-  std::string header = BigEndian(static_cast<uint32_t>(width)) +
-                       BigEndian(static_cast<uint32_t>(height)) + std::string("\x08\x02\0\0\0", 5);
-  chunk("IHDR", header);
-  chunk("IDAT", packed);
-  chunk("IEND", "");
-  return static_cast<bool>(out);
-}
-
 // Scales the canvas up and looks each index up in the palette it was drawn for.
 bool WriteCanvas(const std::string& path, const Canvas& c, const std::vector<Palette>& bands,
                  int band_height, int scale) {
@@ -152,7 +113,7 @@ bool WriteCanvas(const std::string& path, const Canvas& c, const std::vector<Pal
                        : Rgb{48, 48, 56};
       std::copy(out.begin(), out.end(), &rgb[(static_cast<size_t>(y) * w + x) * 3]);
     }
-  return WritePng(path, rgb, w, h);
+  return hosts::WritePng(path, rgb, w, h);
 }
 
 bool WriteRecordSheet(const std::string& path, const std::vector<Record>& records) {
@@ -179,6 +140,14 @@ void DrawLevelPanel(Canvas& c, const std::vector<Record>& r, int level, int x0, 
       {{13, cell(0, 0)}, {17, cell(1, 0)}, {15, cell(2, 0)}, {16, cell(3, 0)}, {14, cell(3, 3)}}};
   for (const auto& [record, at] : items) DrawRecord(c, r[record], at[0], at[1]);
   DrawSparkle(c, cell(2, 0)[0], cell(2, 0)[1]);
+  // Two cells of brick wall, in the pattern and colour the levels use.
+  static constexpr uint8_t kBricks[8] = {0xFE, 0xFE, 0xFE, 0x00, 0xEF, 0xEF, 0xEF, 0x00};
+  for (int col : {1, 2})
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        const auto [cx, cy] = cell(col, 3);
+        c.At(cx + x, cy + y) = (kBricks[(cy + y) % 8] >> (7 - (cx + x) % 8)) & 1 ? 8 : 0;
+      }
   // A serpent coming from below, turning right, head facing right.
   DrawRecord(c, r[12], cell(0, 3)[0], cell(0, 3)[1]);
   DrawRecord(c, r[12], cell(0, 2)[0], cell(0, 2)[1]);
