@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/graph.h"
+#include "platform/screen.h"
+
 namespace {
 
 using kroly::FillSeed;
@@ -167,6 +170,32 @@ TEST(TitleOutline, EachSeedFillsOneRegionInsideItsLetterAndNoRegionIsLeftOut) {
   int unfilled = 0;
   for (uint8_t p : frame.pixels) unfilled += p == 0;
   EXPECT_EQ(unfilled, 0);
+}
+
+// The same with the graphics kernel the intro draws with: nothing outside the letter cells and
+// below the lettering may change, and every seed takes its colour.
+TEST(TitleOutline, FillsOfTheGraphicsKernelStayInsideTheLetters) {
+  platform::Screen screen;
+  platform::Graph graph(screen, platform::Card::Vga);
+  graph.InitGraph(platform::kDriverVga, platform::kModeVgaHigh);
+  ASSERT_EQ(graph.GraphResult(), 0);
+  graph.ClearDevice();
+  for (const LetterOutline& letter : TitleOutline) {
+    std::string fault;
+    for (const auto& [x, y] : TraceLetter(letter, fault)) graph.PutPixel(x, y, kOutline);
+  }
+  for (const FillSeed& seed : TitleFillSeeds) {
+    graph.SetFillStyle(platform::kSolidFill, seed.colour);
+    graph.FloodFill(seed.x, seed.y, kOutline);
+    EXPECT_EQ(graph.GetPixel(seed.x, seed.y), seed.colour);
+  }
+  int touched_outside = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const int letter = LetterAt(x);
+      if (letter < 0 || !InCell(letter, x, y)) touched_outside += screen.At(x, y) != 0;
+    }
+  EXPECT_EQ(touched_outside, 0);
 }
 
 TEST(TitleOutline, SeedsComeOuterLettersFirstEachInItsLettersColour) {
