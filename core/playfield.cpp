@@ -1,0 +1,89 @@
+#include "core/playfield.h"
+
+#include "core/game.h"
+
+namespace kroly {
+namespace {
+
+bool InsideGrid(int column, int row) {
+  return column >= 0 && column < kColumns && row >= 0 && row < kRows;
+}
+
+void CheckPosition(int x, int y) {
+  // Negative pixels would divide toward zero into column 0: reject them outright.
+  if (x < 0 || y < 0 || !InsideGrid(x / kCellSize, y / kCellSize)) StopOnRangeError();
+}
+
+const SpriteImage& ImageOfItem(const Game& game, CellCode kind) {
+  switch (kind) {
+    case Poison:
+      return game.images.PoisonImage;
+    case Food:
+      return game.images.FoodImage;
+    case Treat:
+      return game.images.TreatImage;
+    case Goal:
+      return game.images.GoalImage;
+    default:
+      StopOnRangeError();
+  }
+}
+
+void SeedFromClock(Game& game) {
+  const platform::TimeOfDay t = game.pc.GetTime();
+  game.pc.random.Seed(
+      static_cast<uint32_t>(((t.hours * 60 + t.minutes) * 60 + t.seconds) * 100 + t.hundredths));
+}
+
+}  // namespace
+
+uint8_t CellAt(const Game& game, int x, int y) {
+  CheckPosition(x, y);
+  return game.playfield.cells[x / kCellSize][y / kCellSize];
+}
+
+void SetCell(Game& game, int x, int y, int code) {
+  CheckPosition(x, y);
+  if (code < 0 || code > 255) StopOnRangeError();
+  game.playfield.cells[x / kCellSize][y / kCellSize] = static_cast<uint8_t>(code);
+}
+
+void ClearPlayfield(Game& game) {
+  for (auto& column : game.playfield.cells) column.fill(Free);
+}
+
+bool PlaceItem(Game& game, CellCode kind) {
+  const SpriteImage& image = ImageOfItem(game, kind);
+  SeedFromClock(game);
+  const int last_row = game.startup.LastRow;
+  auto eligible = [&](int x, int y) {
+    return CellAt(game, x, y) == Free && !(x == kStartX && y == kStartY);
+  };
+  int x = 0, y = 0;
+  bool found = false;
+  for (int i = 0; i < kRandomPlacementTries && !found; ++i) {
+    x = kCellSize * game.pc.random.Below(kColumns);
+    y = kCellSize * game.pc.random.Below(last_row + 1);
+    found = eligible(x, y);
+  }
+  // A nearly full playfield: look at every cell once instead of drawing lots forever.
+  if (!found && !ScanForCell(x / kCellSize, y / kCellSize, kColumns, last_row, eligible, x, y))
+    return false;
+  SetCell(game, x, y, kind);
+  game.pc.graph.PutImage(x, y, image, platform::kCopyPut);
+  if (kind == Treat) game.items.TreatPosition = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
+  return true;
+}
+
+void DrawCellObject(Game& game, int column, int row, int put_mode, int grid_update, int code) {
+  if (!InsideGrid(column, row)) StopOnRangeError();
+  const int x = column * kCellSize, y = row * kCellSize;
+  game.pc.graph.PutImage(x, y, game.images.MarkerImages[code - 15], put_mode);
+  if (grid_update == 0) {
+    SetCell(game, x, y, Free);
+  } else if (grid_update == 1) {
+    SetCell(game, x, y, code);
+  }
+}
+
+}  // namespace kroly
