@@ -6,12 +6,16 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 
 #include "app/options.h"
+#include "core/describe_state.h"
+#include "core/game.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/script.h"
+#include "machine/startup.h"
 #include "platform/pc.h"
 
 namespace {
@@ -36,6 +40,13 @@ void ShowLastWords(const platform::Pc& pc) {
   if (pc.screen.mode != platform::VideoMode::Text || pc.text.Transcript().empty()) return;
   std::fwrite(pc.text.Transcript().data(), 1, pc.text.Transcript().size(), stdout);
   std::fflush(stdout);
+}
+
+void WriteState(const kroly::Game& game, const std::string& path,
+                std::vector<std::string>& errors) {
+  std::ofstream out(path, std::ios::binary);
+  out << kroly::DescribeState(game);
+  if (!out) errors.push_back("cannot write " + path);
 }
 
 int RunHeadless(const app::Options& options) {
@@ -64,9 +75,10 @@ int RunHeadless(const app::Options& options) {
     return 2;
   }
   platform::Pc pc(machine, host);
-  const int code = pc.runtime.Run([&] {
-    // The game is not built yet: the PC comes up and goes down again.
-  });
+  kroly::Game game(pc);
+  host.on_state = [&](const std::string& path) { WriteState(game, path, host.errors); };
+  const int code = pc.runtime.Run([&] { kroly::RunGame(game); });
+  if (!options.state_file.empty()) WriteState(game, options.state_file, host.errors);
   ShowLastWords(pc);
   for (const std::string& e : host.errors) std::cerr << "kroly: " << e << "\n";
   return host.errors.empty() ? code : (code ? code : 1);
