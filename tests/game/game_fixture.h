@@ -1,0 +1,151 @@
+// A fresh game on a fresh headless PC, with a sprite file of its own in a temporary game
+// directory. Record n of that file has pixel (column c, row r) = FixturePixel(n, c, r), so a
+// test can tell every picture apart and check where each pixel went.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/game.h"
+#include "hosts/headless/headless_host.h"
+#include "platform/pc.h"
+
+namespace kroly_test {
+
+inline uint8_t FixturePixel(int record, int column, int row) {
+  return static_cast<uint8_t>((record * 7 + column * 3 + row * 5 + column * row) % 16);
+}
+
+inline std::vector<uint8_t> FixtureSpriteFile(int records) {
+  std::vector<uint8_t> bytes;
+  for (int n = 0; n < records; ++n)
+    for (int r = 0; r < 16; ++r)
+      for (int c = 0; c < 16; ++c) bytes.push_back(FixturePixel(n, c, r));
+  return bytes;
+}
+
+inline void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+// A directory of its own for each test, removed afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    path_ = std::filesystem::temp_directory_path() /
+            ("kroly_game_" + std::string(info->test_suite_name()) + "_" + info->name());
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct Options {
+  platform::Card card = platform::Card::Vga;
+  int sprite_records = 39;  // 0: no sprite file
+  bool at_class = true;
+  bool keyboard_answers = true;
+  std::string script;  // input in the script format, times in virtual ms from power-on
+};
+
+inline hosts::Script ScriptOf(const std::string& text) {
+  hosts::ScriptError error;
+  auto script = hosts::ParseScript(text, error);
+  EXPECT_TRUE(script) << error.message;
+  return script.value_or(hosts::Script{});
+}
+
+inline platform::MachineConfig ConfigFor(const Options& o, const std::filesystem::path& dir) {
+  platform::MachineConfig config;
+  config.card = o.card;
+  config.at_class = o.at_class;
+  config.keyboard_answers = o.keyboard_answers;
+  config.mouse = false;
+  config.game_dir = dir;
+  config.data_dir = dir;
+  return config;
+}
+
+struct Fixture {
+  explicit Fixture(Options o = {})
+      : host(ScriptOf(o.script), platform::UnitsFromMs(1'000'000'000)),
+        files(PrepareFiles(o, dir.path())),
+        pc(ConfigFor(o, dir.path()), host),
+        game(pc) {}
+
+  // Graphics, start-up values and images, as start-up leaves them before the first menu.
+  void StartUp() {
+    kroly::StartGraphics(game);
+    kroly::SetDisplayValues(game);
+    kroly::BuildSprites(game);
+    kroly::InstallTimer(game);
+    game.timer.InterruptDrawAllowed = true;
+  }
+
+  // A level attempt set up and its opening pause not yet entered.
+  void SetUpLevel(int level = 1, int tempo = 1) {
+    StartUp();
+    game.state.Level = static_cast<uint8_t>(level);
+    game.state.Tempo = static_cast<int16_t>(tempo);
+    kroly::SetUpLevel(game);
+  }
+
+  // Lets virtual time run on to `ms` after power-on.
+  void WaitUntil(int64_t ms) {
+    const int64_t now = platform::WholeMs(pc.Now());
+    ASSERT_LT(now, ms) << "the script's times must lie after the set-up";
+    pc.Delay(ms - now);
+  }
+
+  // A keystroke waiting in the BIOS buffer.
+  void PressKey(uint8_t scan) {
+    pc.keyboard.KeyDown(pc.Now(), scan, 0);
+    pc.keyboard.KeyUp(scan);
+  }
+
+  uint8_t Cell(int x, int y) const { return game.playfield.cells[x / 16][y / 16]; }
+  uint8_t Pixel(int x, int y) const { return pc.screen.At(x, y); }
+
+  static bool PrepareFiles(const Options& o, const std::filesystem::path& dir) {
+    if (o.sprite_records > 0) WriteBytes(dir / "kroly_fg.ld", FixtureSpriteFile(o.sprite_records));
+    return true;
+  }
+
+  TempDir dir;
+  hosts::HeadlessHost host;
+  bool files;
+  platform::Pc pc;
+  kroly::Game game;
+};
+
+// Runs `body` the way the program runs, and returns how it stopped.
+template <typename Body>
+platform::ProgramStop StopOf(Body body) {
+  try {
+    body();
+  } catch (const platform::ProgramStop& stop) {
+    return stop;
+  }
+  ADD_FAILURE() << "the program did not stop";
+  return {};
+}
+
+// Scan codes.
+constexpr uint8_t kScanEsc = 0x01, kScanEnter = 0x1C, kScanUp = 0x48, kScanDown = 0x50,
+                  kScanLeft = 0x4B, kScanRight = 0x4D, kScanP = 0x19, kScanS = 0x1F, kScanA = 0x1E,
+                  kScanF1 = 0x3B;
+
+}  // namespace kroly_test

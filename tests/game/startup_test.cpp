@@ -1,0 +1,78 @@
+// Start-up and shutdown: display values, the refusal without EGA or VGA, the exit handler.
+#include "machine/startup.h"
+
+#include "game_fixture.h"
+
+namespace {
+
+using kroly_test::Fixture;
+using kroly_test::Options;
+
+TEST(Startup, DisplayValuesFollowTheCard) {
+  struct Case {
+    platform::Card card;
+    int bottom, last_row, bar_offset, text_offset;
+  };
+  const Case cases[] = {{platform::Card::Vga, 479, 28, 0, 0}, {platform::Card::Ega, 349, 20, 2, 1}};
+  for (const Case& c : cases) {
+    Options o;
+    o.card = c.card;
+    Fixture f(o);
+    kroly::StartGraphics(f.game);
+    kroly::SetDisplayValues(f.game);
+    EXPECT_EQ(f.game.startup.ScreenBottom, c.bottom);
+    EXPECT_EQ(f.game.startup.LastRow, c.last_row);
+    EXPECT_EQ(f.game.startup.BarOffset, c.bar_offset);
+    EXPECT_EQ(f.game.startup.TextOffset, c.text_offset);
+  }
+}
+
+TEST(Startup, WithoutEgaOrVgaTheGameRefusesInGermanAndEndsWithCodeZero) {
+  Options o;
+  o.card = platform::Card::None;
+  Fixture f(o);
+  const int code = f.pc.runtime.Run([&] { kroly::RunGame(f.game); });
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(f.pc.text.Transcript().find("4.Wechseln Sie in den VGA - o. EGA - Mode !"),
+            std::string::npos);
+}
+
+TEST(Startup, QuittingGivesTheMachineBackOnce) {
+  for (bool at : {true, false}) {
+    Options o;
+    o.at_class = at;
+    o.script = "100 key Esc\n";  // quit in the menu
+    Fixture f(o);
+    int chained = 0;
+    f.pc.runtime.ExitProc = [&] {
+      ++chained;
+      f.pc.runtime.ExitProc = nullptr;
+    };
+    const int code = f.pc.runtime.Run([&] { kroly::RunGame(f.game); });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(chained, 1);  // the exit chain went on past the game's handler
+    EXPECT_FALSE(f.game.timer.installed);
+    EXPECT_EQ(f.pc.screen.mode, platform::VideoMode::Text);
+    // An AT gets the normal repeat back; other machines are never sent a byte.
+    EXPECT_EQ(f.pc.keyboard.typematic(),
+              at ? kroly::kTypematicNormal : platform::Keyboard::kPowerOnTypematic);
+  }
+}
+
+TEST(Startup, TheLevelScreenIsBlankedWhileDrawnAndGetsTheLevelPalette) {
+  Fixture f;
+  f.StartUp();
+  kroly::PrepareLevelScreen(f.game, 0);
+  EXPECT_TRUE(f.pc.screen.blanked);
+  kroly::PrepareLevelScreen(f.game, 1);
+  EXPECT_FALSE(f.pc.screen.blanked);
+  const auto& r = f.pc.screen.registers;
+  // Stored with 64 added; the registers keep the low six bits.
+  EXPECT_EQ(r[4].r, 15);
+  EXPECT_EQ(r[6].b, 40);
+  EXPECT_EQ(r[9].r, 47);
+  EXPECT_EQ(r[14].g, 62);
+  EXPECT_EQ(r[0].r, 0);
+}
+
+}  // namespace
