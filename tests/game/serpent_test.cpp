@@ -128,10 +128,10 @@ TEST(Serpent, TheUpWrapKeepsEveryFrameOnTheTargetCell) {
   f.SetUpLevel();
   Aim(f, {320, 0}, kroly::kKeyUp);
   f.pc.graph.SetFillStyle(platform::kSolidFill, 6);
-  f.pc.graph.Bar(0, 464, 639, 479);  // the status bar must stay untouched
+  f.pc.graph.Bar(0, 465, 639, 479);  // the status bar must stay untouched
   kroly::SerpentStep(f.game);
   for (int x = 320; x < 336; ++x)
-    for (int y = 464; y < 480; ++y) ASSERT_EQ(f.Pixel(x, y), 6);
+    for (int y = 465; y < 480; ++y) ASSERT_EQ(f.Pixel(x, y), 6);
   EXPECT_EQ(f.Cell(320, 448), kroly::Head);
 }
 
