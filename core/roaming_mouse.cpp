@@ -1,11 +1,150 @@
 #include "core/roaming_mouse.h"
 
 #include "core/game.h"
+#include "data/roaming_mouse_tables.h"
 
 namespace kroly {
+namespace {
 
-// Stand-in until the roaming mouse is built: no mouse appears. Its phase stays at 9, so the
-// pause never waits for an unfinished move.
-void RoamingMouseStep(Game&) {}
+// A field where every free cell is walled in would otherwise make the mouse give up and be
+// placed again for ever; after this many placements in one step it waits for the next step.
+constexpr int kPlacementsPerStep = 64;
+
+void SeedFromClock(Game& game) {
+  const platform::TimeOfDay t = game.pc.GetTime();
+  game.pc.random.Seed(
+      static_cast<uint32_t>(((t.hours * 60 + t.minutes) * 60 + t.seconds) * 100 + t.hundredths));
+}
+
+bool InRoamingArea(const Game& game, int x, int y) {
+  return x >= 1 && x <= 623 && y >= 1 && y < game.startup.LastRow * kCellSize;
+}
+
+const platform::Image& LevelTile(const Game& game) {
+  return game.images.LevelTiles[game.state.Level];
+}
+
+// Any free cell of the whole grid will do, the outer ring included. Returns false only when
+// the field has no free cell at all.
+bool PlaceMouse(Game& game) {
+  RoamingMouseState& m = game.roaming_mouse;
+  platform::Random& random = game.pc.random;
+  const int last_row = game.startup.LastRow;
+  SeedFromClock(game);
+  bool found = false;
+  for (int i = 0; i < kRandomPlacementTries && !found; ++i) {
+    m.x = static_cast<int16_t>(random.Below(kColumns) * kCellSize);
+    m.y = static_cast<int16_t>(random.Below(last_row + 1) * kCellSize);
+    m.heading = static_cast<uint8_t>(random.Below(kHeadings) + 1);
+    found = CellAt(game, m.x, m.y) == Free;
+  }
+  if (!found) {
+    int x = 0, y = 0;
+    auto is_free = [&](int cx, int cy) { return CellAt(game, cx, cy) == Free; };
+    if (!ScanForCell(m.x / kCellSize, m.y / kCellSize, kColumns, last_row, is_free, x, y))
+      return false;
+    m.x = static_cast<int16_t>(x);
+    m.y = static_cast<int16_t>(y);
+  }
+  SetCell(game, m.x, m.y, RoamingMouse);
+  m.active = true;
+  m.phase = 1;
+  GuardedPutImage(game, m.x, m.y, game.images.MouseFrames[m.heading][1], platform::kCopyPut);
+  return true;
+}
+
+void AimAt(RoamingMouseState& m, int heading) {
+  const StepOffset step = HeadingStep(heading);
+  m.targetX = static_cast<int16_t>(m.x + step.dx);
+  m.targetY = static_cast<int16_t>(m.y + step.dy);
+}
+
+// Food in the way is pushed on in the direction the mouse was heading, if there is room.
+bool TargetIsFree(Game& game) {
+  RoamingMouseState& m = game.roaming_mouse;
+  if (!InRoamingArea(game, m.targetX, m.targetY)) return false;
+  const uint8_t code = CellAt(game, m.targetX, m.targetY);
+  if (code == Free) return true;
+  if (code != Food) return false;
+  const StepOffset step = HeadingStep(m.heading);
+  const int fx = m.targetX + step.dx, fy = m.targetY + step.dy;
+  if (CellAt(game, fx, fy) != Free) return false;
+  SetCell(game, m.targetX, m.targetY, Free);
+  SetCell(game, fx, fy, Food);
+  GuardedPutImage(game, m.targetX, m.targetY, LevelTile(game), platform::kCopyPut);
+  GuardedPutImage(game, fx, fy, game.images.FoodImage, platform::kCopyPut);
+  return true;
+}
+
+void GiveUp(Game& game) {
+  RoamingMouseState& m = game.roaming_mouse;
+  m.active = false;
+  SetCell(game, m.x, m.y, Free);
+  GuardedPutImage(game, m.x, m.y, LevelTile(game), platform::kCopyPut);
+  m.tries = 1;
+}
+
+void StartMove(Game& game) {
+  RoamingMouseState& m = game.roaming_mouse;
+  m.phase = 1;
+  if (m.tries > 1) m.heading = m.turnTo[m.tries - 2];
+  const StepOffset trail = MouseTrailOffset(m.heading);
+  m.trailDX = trail.dx;
+  m.trailDY = trail.dy;
+  SetCell(game, m.targetX, m.targetY, RoamingMouse);
+}
+
+// The move choice. The turn counter lives as long as the mouse: once it has turned three times,
+// its next obstacle makes it give up, and a new mouse is placed at once. Returns false when no
+// mouse could be placed.
+bool ChooseMove(Game& game) {
+  RoamingMouseState& m = game.roaming_mouse;
+  for (int placements = 0;;) {
+    if (!m.active) {
+      if (placements++ == kPlacementsPerStep || !PlaceMouse(game)) {
+        m.phase = 9;  // nothing walking: the pause must not wait for a move
+        return false;
+      }
+    }
+    AimAt(m, m.heading);
+    for (;;) {
+      if (TargetIsFree(game)) {
+        StartMove(game);
+        return true;
+      }
+      const int k = m.tries;
+      const int column = k <= 2 ? k : 3;
+      m.turnTo[column - 1] = TurnTable(m.heading, column);
+      if (k == 4) {
+        GiveUp(game);
+        break;
+      }
+      AimAt(m, m.turnTo[k - 1]);
+      m.tries = static_cast<uint8_t>(k + 1);
+    }
+  }
+}
+
+}  // namespace
+
+void RoamingMouseStep(Game& game) {
+  RoamingMouseState& m = game.roaming_mouse;
+  if (!m.MouseMayStep) return;
+  if (!m.active) {
+    m.tries = 1;
+    if (!ChooseMove(game)) return;
+  } else if (m.phase == 9) {
+    m.x = m.targetX;
+    m.y = m.targetY;
+    if (!ChooseMove(game)) return;
+  }
+  const StepOffset offset = MouseStepOffsets(m.heading, m.phase);
+  const int sx = m.x + offset.dx, sy = m.y + offset.dy;
+  GuardedPutImage(game, sx, sy, game.images.MouseFrames[m.heading][m.phase], platform::kCopyPut);
+  GuardedPutImage(game, sx + m.trailDX, sy + m.trailDY, game.scenery.TileSlices[m.heading][m.phase],
+                  platform::kCopyPut);
+  ++m.phase;
+  if (m.phase == 9) SetCell(game, m.x, m.y, Free);
+}
 
 }  // namespace kroly

@@ -5,46 +5,101 @@
 namespace kroly {
 namespace {
 
-// Stand-in until the sound effects are built: each effect is silent but takes its full time,
-// so that the pace of play is already right.
-void WaitSilently(Game& game, int ms) {
+void Tone(Game& game, int hz) {
+  game.pc.Sound(hz * game.timer.SoundFactor);
+}
+
+void Wait(Game& game, int ms) {
   game.pc.Delay(ms);
+}
+
+void Silence(Game& game) {
   game.pc.NoSound();
 }
 
 }  // namespace
 
-// Stand-in until the sound effects are built.
 void SoundRisingSweeps(Game& game) {
-  WaitSilently(game, 400);
+  for (int wait = 4; wait >= 1; --wait)
+    for (int f = 100; f <= 880; f += 20) {
+      Tone(game, f);
+      Wait(game, wait);
+    }
+  Silence(game);
 }
-// Stand-in until the sound effects are built.
+
 void SoundPlaceClick(Game& game) {
-  WaitSilently(game, 26);
+  Tone(game, 80);
+  Wait(game, 4);
+  Tone(game, 1000);
+  Wait(game, 2);
+  Silence(game);
+  Wait(game, 20);
 }
-// Stand-in until the sound effects are built.
+
 void SoundFallingSlow(Game& game) {
-  WaitSilently(game, 1070);
+  int f = 900, wait = 25;
+  for (int i = 0; i < 20; ++i) {
+    Tone(game, f);
+    f -= 40;
+    Wait(game, wait);
+    wait += 3;
+  }
+  Silence(game);
 }
-// Stand-in until the sound effects are built.
+
 void SoundDropThenLow(Game& game) {
-  WaitSilently(game, 170);
+  int f = 800;
+  for (int i = 0; i < 7; ++i) {
+    Tone(game, f);
+    f -= 100;
+    Wait(game, 10);
+  }
+  Tone(game, 100);
+  Wait(game, 100);
+  Silence(game);
 }
-// Stand-in until the sound effects are built.
+
 void SoundFallingSweeps(Game& game) {
-  WaitSilently(game, 600);
+  for (int wait : {20, 10}) {
+    int f = 400;
+    for (int i = 0; i < 20; ++i) {
+      Tone(game, f);
+      Wait(game, wait);
+      f -= 20;
+    }
+  }
+  Silence(game);
 }
-// Stand-in until the sound effects are built.
+
 void SoundFallingShort(Game& game) {
-  WaitSilently(game, 200);
+  int f = 2000;
+  for (int i = 0; i < 20; ++i) {
+    Tone(game, f);
+    Wait(game, 10);
+    f -= 50;
+  }
+  Silence(game);
 }
-// Stand-in until the sound effects are built.
+
 void SoundRisingShort(Game& game) {
-  WaitSilently(game, 200);
+  int f = 1000;
+  for (int i = 0; i < 20; ++i) {
+    Tone(game, f);
+    Wait(game, 10);
+    f += 50;
+  }
+  Silence(game);
 }
-// Stand-in until the sound effects are built.
+
 void SoundFallingAccelerating(Game& game) {
-  WaitSilently(game, 100);
+  int f = 4000;
+  for (int i = 1; i <= 10; ++i) {
+    Tone(game, f);
+    Wait(game, 10);
+    f -= 20 * i;
+  }
+  Silence(game);
 }
 
 }  // namespace kroly

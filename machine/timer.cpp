@@ -1,29 +1,125 @@
 #include "machine/timer.h"
 
 #include "core/game.h"
+#include "data/sound_sequences.h"
+#include "data/sparkle_frames.h"
 
 namespace kroly {
+namespace {
 
-// Stand-in until the timer interrupt and sound sequencer are built: no handler is installed and
-// sequences stay silent; only the drawing gate is opened as installation does.
-void InstallTimer(Game& game) {
-  game.timer.GraphicsFree = true;
-  game.timer.installed = true;
+constexpr uint8_t kPitModeChannel0RateGenerator = 0x34;
+constexpr uint8_t kEndOfInterrupt = 0x20;
+constexpr uint16_t kChainEvery = 55;     // ticks per call of the previous handler
+constexpr uint16_t kSparkleEvery = 110;  // ticks per sparkle frame
+
+void ProgramTimer(platform::Pc& pc, uint16_t divisor) {
+  pc.OutPortB(0x43, kPitModeChannel0RateGenerator);
+  pc.OutPortB(0x40, divisor & 0xFF);
+  pc.OutPortB(0x40, divisor >> 8);
 }
 
-// Stand-in until the timer interrupt and sound sequencer are built.
+void StepSequencer(Game& game) {
+  TimerState& t = game.timer;
+  if (t.SoundFactor != 1 || !t.playing) return;
+  if (t.note_countdown != 0) {
+    --t.note_countdown;
+    return;
+  }
+  const uint16_t word = t.note_list[t.play_position];
+  if (word == 0) {
+    game.pc.NoSound();
+    t.busy = false;
+    t.playing = false;
+    return;
+  }
+  t.note_countdown = word & 0xFF;
+  ++t.play_position;
+  game.pc.Sound(t.note_list[t.play_position]);
+  ++t.play_position;
+}
+
+// Copies a list up to its terminator; a word of 0 or below ends the copy.
+void CopySequence(TimerState& t, const SoundSequence& s, int& n) {
+  for (int16_t word : s.words) {
+    if (word <= 0) break;
+    t.note_list[n++] = static_cast<uint16_t>(word);
+  }
+}
+
+}  // namespace
+
+void InstallTimer(Game& game) {
+  TimerState& t = game.timer;
+  t.chain_counter = 0;
+  t.sparkle_counter = 0;
+  t.playing = false;
+  t.busy = false;
+  t.GraphicsFree = true;
+  t.previous_handler = game.pc.GetIntVec(8);
+  game.pc.SetIntVec(8, [&game] { TimerTick(game); });
+  ProgramTimer(game.pc, kTimerDivisor);
+  t.installed = true;
+}
+
 void RestoreTimer(Game& game) {
+  if (!game.timer.installed) return;
+  game.pc.SetIntVec(8, game.timer.previous_handler);
+  ProgramTimer(game.pc, 0);  // 65,536: the standard 18.2 ticks a second
   game.timer.installed = false;
 }
 
-// Stand-in until the timer interrupt and sound sequencer are built.
-void TimerTick(Game&) {}
+void TimerTick(Game& game) {
+  TimerState& t = game.timer;
+  StepSequencer(game);
+  ++t.chain_counter;
+  if (game.items.TreatActive == 1) {
+    ++t.sparkle_counter;
+    if (t.sparkle_counter >= kSparkleEvery && t.GraphicsFree && t.InterruptDrawAllowed) {
+      DrawSparkle(game);
+      t.sparkle_counter = 0;
+    }
+  }
+  if (t.chain_counter >= kChainEvery) {
+    t.chain_counter = 0;
+    if (t.previous_handler) {
+      t.previous_handler();  // it acknowledges the interrupt itself
+      return;
+    }
+  }
+  game.pc.OutPortB(0x20, kEndOfInterrupt);
+}
 
-// Stand-in until the timer interrupt and sound sequencer are built.
-void DrawSparkle(Game&) {}
+void DrawSparkle(Game& game) {
+  TimerState& t = game.timer;
+  if (game.items.TreatActive != 1) return;
+  if (t.sparkle_frame >= kSparkleFrames + 1) t.sparkle_frame = 1;
+  const SparkleFrame& frame = SparkleFrames()[t.sparkle_frame - 1];
+  const Cell at = game.items.TreatPosition;
+  for (int i = 0; i < 8; ++i)
+    game.pc.graph.PutPixel(at.x + frame[i].dx, at.y + frame[i].dy,
+                           i < 4 ? kSparkleGreen : kSparkleYellow);
+  ++t.sparkle_frame;
+}
 
-// Stand-in until the timer interrupt and sound sequencer are built.
-void PlaySequence(Game&, std::string_view) {}
+void PlaySequence(Game& game, std::string_view name) {
+  TimerState& t = game.timer;
+  name = name.substr(0, 8);
+  game.pc.DisableInterrupts();
+  int n = 1;
+  const SoundSequence* s = FindSoundSequence(name);
+  if (!t.busy) {
+    if (s && !s->priority)
+      CopySequence(t, *s, n);
+    else
+      t.busy = true;  // also for an unknown name, which then plays an empty list
+  }
+  if (s && s->priority) CopySequence(t, *s, n);
+  t.note_list[n] = 0;
+  t.note_countdown = 0;
+  t.play_position = 1;
+  t.playing = true;
+  game.pc.EnableInterrupts();
+}
 
 void GuardedPutImage(Game& game, int x, int y, const platform::Image& image, int mode) {
   game.timer.GraphicsFree = false;
