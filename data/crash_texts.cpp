@@ -7,11 +7,11 @@ namespace {
 
 // The blanks belong to the texts: they centre the lines in the box.
 constexpr std::array<std::string_view, 3 * kCrashCauses> kTexts = {
-    "Gift zu fressen ",  "ist vermessen ! ", "",                  // 1 poison
-    "   Leben ohne   ",  " Fressen kannst ", " Du vergessen ! ",  // 2 starvation
-    "   Kopf + Wand  ",  " = Eingerannt !",  "",                  // 3 wall
-    "  Vom eigenen   ",  "Schwanz wird man", "  nicht satt !  ",  // 4 own body
-    " Diese Maus war ",  "    giftig !    ", "",                  // 5 marker
+    "Gift zu fressen ", "ist vermessen ! ", "",                  // 1 poison
+    "   Leben ohne   ", " Fressen kannst ", " Du vergessen ! ",  // 2 starvation
+    "   Kopf + Wand  ", " = Eingerannt !",  "",                  // 3 wall
+    "  Vom eigenen   ", "Schwanz wird man", "  nicht satt !  ",  // 4 own body
+    " Diese Maus war ", "    giftig !    ", "",                  // 5 marker
 };
 
 // clang-format off

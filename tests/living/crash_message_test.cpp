@@ -42,14 +42,18 @@ TEST(CrashMessage, ShowsTheVerdictOfEachCauseInItsBoxAndLeavesTheRestAsItWas) {
   };
   for (platform::Card card : {platform::Card::Vga, platform::Card::Ega}) {
     for (int cause = 1; cause <= 5; ++cause) {
-      SCOPED_TRACE(testing::Message() << "cause " << cause << (card == platform::Card::Ega ? " EGA" : " VGA"));
+      SCOPED_TRACE(testing::Message()
+                   << "cause " << cause << (card == platform::Card::Ega ? " EGA" : " VGA"));
       Crash t(card);
       PressKey(t.host, 2000, kScanEnter);
       t.Show(cause);
       const auto& lines = verdicts[cause - 1];
       for (size_t i = 0; i < lines.size(); ++i)
-        EXPECT_TRUE(ShowsText(t.screen(), 188, 192 + 32 * static_cast<int>(i), lines[i], 2, 14, 10));
-      if (lines.size() == 2) EXPECT_TRUE(ShowsText(t.screen(), 188, 256, "                ", 2, 14, 10));
+        EXPECT_TRUE(
+            ShowsText(t.screen(), 188, 192 + 32 * static_cast<int>(i), lines[i], 2, 14, 10));
+      if (lines.size() == 2) {
+        EXPECT_TRUE(ShowsText(t.screen(), 188, 256, "                ", 2, 14, 10));
+      }
       EXPECT_EQ(t.Pixel(164, 184), 14);  // the frame
       EXPECT_EQ(t.Pixel(475, 304), 14);
       EXPECT_EQ(t.Pixel(162, 306), 10);
@@ -78,8 +82,10 @@ TEST(CrashMessage, AnimationStartsAtTheCausesCorner) {
     int cause;
     platform::Card card;
     int x, y;
-  } cases[] = {{1, platform::Card::Vga, 8, 4},    {2, platform::Card::Vga, 8, 460},
-               {3, platform::Card::Vga, 631, 4},  {4, platform::Card::Vga, 631, 460},
+  } cases[] = {{1, platform::Card::Vga, 8, 4},
+               {2, platform::Card::Vga, 8, 460},
+               {3, platform::Card::Vga, 631, 4},
+               {4, platform::Card::Vga, 631, 460},
                {4, platform::Card::Ega, 631, 332}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cause);
@@ -117,7 +123,8 @@ TEST(CrashMessage, RisingToneDuringTheAnimationThenABeep) {
       continue;
     }
     ASSERT_EQ(tones.size(), 10u);
-    for (int h = 1; h <= 9; ++h) EXPECT_EQ(tones[h - 1], (std::pair<int64_t, int>{450 + 50 * h, 70 * h}));
+    for (int h = 1; h <= 9; ++h)
+      EXPECT_EQ(tones[h - 1], (std::pair<int64_t, int>{450 + 50 * h, 70 * h}));
     EXPECT_EQ(tones[9], (std::pair<int64_t, int>{950, 1000}));
     EXPECT_EQ(platform::WholeMs(t.host.speaker.back().at), 1050);
     EXPECT_EQ(t.host.speaker.back().hz, 0);
@@ -135,8 +142,14 @@ TEST(CrashMessage, ClosingCodes) {
       {"an arrow", {{1500, kScanUp}}, 1500, 2},
       {"pause", {{1500, kScanP}}, 1500, 7},
       {"Esc", {{1500, kScanEsc}}, 1500, 8},
-      {"keys during the animation are dropped", {{300, kScanEsc}, {900, kScanEnter}, {1500, kScanLeft}}, 1500, 4},
-      {"S and other keys do not close it", {{1200, kScanS}, {1300, kScanA}, {1500, kScanEsc}}, 1500, 8},
+      {"keys during the animation are dropped",
+       {{300, kScanEsc}, {900, kScanEnter}, {1500, kScanLeft}},
+       1500,
+       4},
+      {"S and other keys do not close it",
+       {{1200, kScanS}, {1300, kScanA}, {1500, kScanEsc}},
+       1500,
+       8},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -52,8 +52,8 @@ inline void PressKey(TestHost& host, int64_t ms, uint8_t scan, uint8_t ch = 0) {
 }
 
 // Scan codes.
-constexpr uint8_t kScanEsc = 0x01, kScanEnter = 0x1C, kScanS = 0x1F, kScanA = 0x1E,
-                  kScanP = 0x19, kScanUp = 0x48, kScanLeft = 0x4B;
+constexpr uint8_t kScanEsc = 0x01, kScanEnter = 0x1C, kScanS = 0x1F, kScanA = 0x1E, kScanP = 0x19,
+                  kScanUp = 0x48, kScanLeft = 0x4B;
 
 // Sprite record r: a picture that differs from record to record and from pixel to pixel.
 inline uint8_t FixturePixel(int record, int column, int row) {

@@ -84,7 +84,13 @@ TEST(RoamingMouse, TurnsByTheTableAndCountsItsTries) {
       {"left and below blocked: turns around", kLeft, 1, {{9, 10}, {10, 11}}, kRight, 3, 11, 10},
       {"only up free", kLeft, 1, {{9, 10}, {10, 11}, {11, 10}}, kUp, 4, 10, 9},
       {"turned once, heading down, blocked: column 2 is up", kDown, 2, {{10, 11}}, kUp, 3, 10, 9},
-      {"turned twice, heading up, blocked: column 3 is right", kUp, 3, {{10, 9}}, kRight, 4, 11,
+      {"turned twice, heading up, blocked: column 3 is right",
+       kUp,
+       3,
+       {{10, 9}},
+       kRight,
+       4,
+       11,
        10},
       {"turned before, way free: keeps heading and tries", kRight, 3, {}, kRight, 3, 11, 10},
   };
@@ -192,9 +198,9 @@ TEST(RoamingMouse, NeverWalksOntoTheOuterRingButCanLeaveIt) {
       uint8_t heading;
       bool walks_ahead;
     } cases[] = {
-        {1, 10, kLeft, false},         {38, 10, kRight, false},      {10, 1, kUp, false},
-        {10, last - 1, kDown, false},  {0, 10, kRight, true},        {39, 10, kLeft, true},
-        {10, 0, kDown, true},          {10, last, kUp, true},        {1, 1, kLeft, false},
+        {1, 10, kLeft, false},        {38, 10, kRight, false}, {10, 1, kUp, false},
+        {10, last - 1, kDown, false}, {0, 10, kRight, true},   {39, 10, kLeft, true},
+        {10, 0, kDown, true},         {10, last, kUp, true},   {1, 1, kLeft, false},
         {38, last - 1, kDown, false},
     };
     for (const auto& c : cases) {

@@ -39,18 +39,21 @@ bool BrickAt(int x, int y) {
 TEST(Scenery, EveryLevelsWallsAreInTheGridAndOnTheScreen) {
   for (platform::Card card : {platform::Card::Vga, platform::Card::Ega}) {
     for (int level = 1; level <= 10; ++level) {
-      SCOPED_TRACE(testing::Message() << "level " << level << (card == platform::Card::Ega ? " EGA" : " VGA"));
+      SCOPED_TRACE(testing::Message()
+                   << "level " << level << (card == platform::Card::Ega ? " EGA" : " VGA"));
       Level t(level, card);
       int walls = 0;
       for (int col = 0; col < 40; ++col)
         for (int row = 0; row <= t.LastRow(); ++row) {
           const bool wall = t.Cell(col, row) == Wall;
           walls += wall;
-          if (!wall) ASSERT_EQ(t.Cell(col, row), Free);
+          if (!wall) {
+            ASSERT_EQ(t.Cell(col, row), Free);
+          }
           for (int y = row * C; y < row * C + C; ++y)
             for (int x = col * C; x < col * C + C; ++x) {
-              const int want = wall ? (BrickAt(x, y) ? 8 : 0)
-                                    : FixturePixel(TileRecord(level), x % C, y % C);
+              const int want =
+                  wall ? (BrickAt(x, y) ? 8 : 0) : FixturePixel(TileRecord(level), x % C, y % C);
               ASSERT_EQ(t.Pixel(x, y), want) << "cell " << col << "," << row;
             }
         }
@@ -68,13 +71,24 @@ TEST(Scenery, WallsFoundWhereTheLevelsPutThem) {
     platform::Card card;
     std::vector<std::pair<int, int>> walls, free;
   } cases[] = {
-      {2, platform::Card::Vga, {{25, 0}, {31, 0}, {0, 5}, {0, 23}, {39, 27}, {1, 28}},
+      {2,
+       platform::Card::Vga,
+       {{25, 0}, {31, 0}, {0, 5}, {0, 23}, {39, 27}, {1, 28}},
        {{26, 0}, {30, 0}, {0, 6}, {0, 22}, {39, 6}, {39, 22}, {28, 28}}},
       // On EGA the bottom walls fall onto row 20 and the short side pieces shrink to one cell.
-      {2, platform::Card::Ega, {{0, 20}, {39, 20}, {10, 20}, {35, 20}}, {{0, 19}, {39, 19}, {28, 20}}},
-      {8, platform::Card::Ega, {{5, 19}, {5, 20}, {20, 20}, {35, 20}, {0, 20}}, {{15, 18}, {25, 19}}},
+      {2,
+       platform::Card::Ega,
+       {{0, 20}, {39, 20}, {10, 20}, {35, 20}},
+       {{0, 19}, {39, 19}, {28, 20}}},
+      {8,
+       platform::Card::Ega,
+       {{5, 19}, {5, 20}, {20, 20}, {35, 20}, {0, 20}},
+       {{15, 18}, {25, 19}}},
       // Row 20 of level 9 is an inner wall on VGA, with free rows below.
-      {9, platform::Card::Vga, {{15, 20}, {39, 20}, {29, 1}, {29, 14}}, {{20, 21}, {14, 20}, {29, 0}}},
+      {9,
+       platform::Card::Vga,
+       {{15, 20}, {39, 20}, {29, 1}, {29, 14}},
+       {{20, 21}, {14, 20}, {29, 0}}},
       {10, platform::Card::Vga, {{10, 13}, {16, 13}, {16, 8}}, {{11, 13}, {15, 13}, {16, 7}}},
   };
   for (const auto& c : cases) {
@@ -92,8 +106,8 @@ TEST(Scenery, TheBarFollowsTheWallsAndTheStatusBarIsPastedBack) {
     EXPECT_EQ(t.Pixel(320, top), 8);  // the test's plain bar image
     EXPECT_EQ(t.Pixel(320, t.g().startup.ScreenBottom), 8);
     EXPECT_EQ(t.Pixel(320, top - 1), FixturePixel(TileRecord(2), 0, (top - 1) % C));
-    t.pc->graph.Bar(600, 400, 601, 401);
-    EXPECT_EQ(t.Pixel(600, 400), 8) << "solid fill in colour 8 after the walls";
+    t.pc->graph.Bar(600, 300, 601, 301);
+    EXPECT_EQ(t.Pixel(600, 300), 8) << "solid fill in colour 8 after the walls";
   }
 }
 
@@ -113,8 +127,8 @@ TEST(Scenery, TileSlicesHoldTheBandsOfTheCurrentLevelsTile) {
         const int band = (d == 1 || d == 3) ? 16 - 2 * i : 2 * i - 2;
         for (int k = 0; k < 2; ++k)
           for (int n = 0; n < 16; ++n) {
-            const int want = columns ? FixturePixel(record, band + k, n)
-                                     : FixturePixel(record, n, band + k);
+            const int want =
+                columns ? FixturePixel(record, band + k, n) : FixturePixel(record, n, band + k);
             const int at = columns ? n * 2 + k : k * 16 + n;
             ASSERT_EQ(slice.pixels[at], want);
           }
