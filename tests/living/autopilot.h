@@ -1,0 +1,200 @@
+// A player for tests and benchmarks: a host that watches the game and presses keys as a
+// careful player would. It steers the serpent along the shortest way to its prey (food, or the
+// roaming mouse) while keeping room to move, starts paused levels, plays from the title
+// screen and closes crash messages. Everything it presses is kept, stamped on whole
+// milliseconds, so that the run can be replayed from a script by the real program.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "core/game.h"
+#include "platform/pc.h"
+
+namespace living_test {
+
+class Autopilot : public platform::Host {
+ public:
+  enum class Prey { Food, Mouse };
+
+  kroly::Game* game = nullptr;  // set once the game exists
+  Prey prey = Prey::Food;
+  bool enter_goals = true;
+  bool steer = true;  // false: only start levels and close messages, never turn
+  platform::VirtualTime stop_at = std::numeric_limits<platform::VirtualTime>::max();
+  std::function<void(platform::VirtualTime)> on_advance;  // called as time moves
+  std::vector<platform::InputEvent> pressed;
+  std::vector<std::pair<platform::VirtualTime, int>> speaker;
+
+  void Advance(platform::VirtualTime from, platform::VirtualTime to,
+               std::vector<platform::InputEvent>& input) override {
+    if (to > stop_at) throw platform::ProgramStop{0, false};
+    if (on_advance) on_advance(to);
+    const platform::VirtualTime stamp = platform::UnitsFromMs(platform::WholeMs(to));
+    if (game && stamp > from && queued_.empty()) Decide(stamp);
+    while (!queued_.empty() && queued_.front().time <= to) {
+      input.push_back(queued_.front());
+      queued_.pop_front();
+    }
+  }
+  void SpeakerChanged(platform::VirtualTime at, int hz) override { speaker.push_back({at, hz}); }
+  void Attach(const platform::Screen&) override {}
+
+ private:
+  static constexpr uint8_t kScanOf[6] = {0, 0x1C, 0x48, 0x50, 0x4B, 0x4D};  // by key code
+
+  void Press(platform::VirtualTime at, uint8_t code) {
+    platform::InputEvent down;
+    down.time = at;
+    down.kind = platform::InputKind::KeyDown;
+    down.scan = kScanOf[code];
+    down.ch = code == kroly::kKeyEnter ? 13 : 0;
+    platform::InputEvent up = down;
+    up.kind = platform::InputKind::KeyUp;
+    up.time = at + platform::UnitsFromMs(1);
+    queued_.push_back(down);
+    queued_.push_back(up);
+    pressed.push_back(down);
+    pressed.push_back(up);
+    last_press_ = at;
+  }
+
+  void Decide(platform::VirtualTime now) {
+    kroly::Game& g = *game;
+    if (g.pc.keyboard.HasKeystroke()) return;
+    const bool settled = now - last_press_ >= platform::UnitsFromMs(200);
+    if (g.pc.screen.mode != platform::VideoMode::Graphics) return;
+    if (g.state.MenuResult == kroly::kMenuRunning || g.state.IdleSteps >= kroly::kIdleLimit) {
+      // The title screen, or a crash message waiting (it keeps the graphics closed).
+      const bool message = g.state.IdleSteps >= kroly::kIdleLimit && !g.timer.GraphicsFree;
+      if (settled && (message || g.state.MenuResult == kroly::kMenuRunning))
+        Press(now, kroly::kKeyEnter);
+      return;
+    }
+    const kroly::Cell from = g.serpent.TargetCell;
+    if (!kroly::IsDirection(g.keyboard.LastKeyCode)) {  // paused
+      if (settled) Press(now, steer ? Choose(from) : g.serpent.Direction);
+      decided_ = from;
+      return;
+    }
+    if (!steer || (decided_ && *decided_ == from)) return;
+    decided_ = from;
+    const uint8_t direction = Choose(from);
+    if (direction != g.serpent.Direction) Press(now, direction);
+  }
+
+  // ---- The map --------------------------------------------------------------------------
+
+  int Rows() const { return game->startup.LastRow + 1; }
+  int Index(kroly::Cell c) const { return c.x / 16 * Rows() + c.y / 16; }
+
+  kroly::Cell Neighbour(kroly::Cell c, uint8_t direction) const {
+    const int bottom = 16 * game->startup.LastRow;
+    switch (direction) {
+      case kroly::kKeyUp:
+        c.y = static_cast<int16_t>(c.y <= 15 ? bottom : c.y - 16);
+        break;
+      case kroly::kKeyDown:
+        c.y = static_cast<int16_t>(c.y >= bottom ? 0 : c.y + 16);
+        break;
+      case kroly::kKeyLeft:
+        c.x = static_cast<int16_t>(c.x <= 15 ? 624 : c.x - 16);
+        break;
+      default:
+        c.x = static_cast<int16_t>(c.x >= 624 ? 0 : c.x + 16);
+        break;
+    }
+    return c;
+  }
+
+  bool HasGoal() const {
+    for (const auto& column : game->playfield.cells)
+      for (int r = 0; r < Rows(); ++r)
+        if (column[r] == kroly::Goal) return true;
+    return false;
+  }
+
+  bool Passable(uint8_t code) const {
+    switch (code) {
+      case kroly::Free:
+      case kroly::Food:
+      case kroly::Treat:
+      case kroly::RoamingMouse:
+      case kroly::Bonus:
+        return true;
+      case kroly::Goal:
+        return enter_goals;
+      default:
+        return false;
+    }
+  }
+
+  bool IsPrey(uint8_t code, bool goal) const {
+    if (goal) return code == kroly::Goal;
+    if (prey == Prey::Mouse) return code == kroly::RoamingMouse;
+    return code == kroly::Food || code == kroly::Treat;
+  }
+
+  uint8_t Code(kroly::Cell c) const { return kroly::CellAt(*game, c.x, c.y); }
+
+  // Cells reachable from `start` without passing `avoid`, and the distance to the nearest prey.
+  std::pair<int, int> Explore(kroly::Cell start, kroly::Cell avoid, bool goal) const {
+    std::vector<int> dist(static_cast<size_t>(40 * Rows()), -1);
+    std::deque<kroly::Cell> todo{start};
+    dist[Index(start)] = 0;
+    dist[Index(avoid)] = std::numeric_limits<int>::max();
+    int area = 0, nearest = std::numeric_limits<int>::max();
+    while (!todo.empty()) {
+      const kroly::Cell c = todo.front();
+      todo.pop_front();
+      ++area;
+      if (IsPrey(Code(c), goal)) nearest = std::min(nearest, dist[Index(c)]);
+      for (uint8_t d = kroly::kKeyUp; d <= kroly::kKeyRight; ++d) {
+        const kroly::Cell n = Neighbour(c, d);
+        if (dist[Index(n)] != -1 || !Passable(Code(n))) continue;
+        dist[Index(n)] = dist[Index(c)] + 1;
+        todo.push_back(n);
+      }
+    }
+    return {area, nearest};
+  }
+
+  uint8_t Choose(kroly::Cell from) const {
+    const bool goal = enter_goals && HasGoal();
+    const int room = game->serpent.Length + 16;
+    struct Option {
+      uint8_t direction;
+      int area, distance;
+    };
+    std::vector<Option> options;
+    for (uint8_t d = kroly::kKeyUp; d <= kroly::kKeyRight; ++d) {
+      const kroly::Cell n = Neighbour(from, d);
+      if (!Passable(Code(n))) continue;
+      const auto [area, distance] = Explore(n, from, goal);
+      options.push_back({d, area, distance});
+    }
+    if (options.empty()) return game->serpent.Direction;
+    int best_area = 0;
+    for (const Option& o : options) best_area = std::max(best_area, o.area);
+    const int needed = std::min(room, best_area);
+    const Option* best = nullptr;
+    for (const Option& o : options) {
+      if (o.area < needed) continue;
+      if (!best || o.distance < best->distance ||
+          (o.distance == best->distance && o.direction == game->serpent.Direction))
+        best = &o;
+    }
+    return best->direction;
+  }
+
+  std::deque<platform::InputEvent> queued_;
+  std::optional<kroly::Cell> decided_;
+  platform::VirtualTime last_press_ = -platform::UnitsFromMs(1000);
+};
+
+}  // namespace living_test
