@@ -48,7 +48,8 @@ std::string DescribeState(const Game& game) {
   const SerpentState& s = game.serpent;
   const ItemState& items = game.items;
   std::ostringstream out;
-  out << "level " << int{g.Level} << "\n"
+  out << "now " << platform::WholeMs(game.pc.Now()) << "\n"
+      << "level " << int{g.Level} << "\n"
       << "lives " << int{g.Lives} << "\n"
       << "tempo " << g.Tempo << "\n"
       << "points " << g.Points << "\n"

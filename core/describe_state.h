@@ -1,6 +1,7 @@
 // The game's state as a small, stable text file that tests read. One "key value" pair a line,
 // in this order, then the playfield:
 //
+//   now 3500                the emulated PC's clock, whole milliseconds since power-on
 //   level 1                 GameState: Level, Lives, Tempo, Points, GameMode
 //   lives 3
 //   tempo 1

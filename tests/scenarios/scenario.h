@@ -1,0 +1,262 @@
+// Whole-program scenarios: the real binary, headless, driven by input scripts, judged by the
+// state files and screenshots it writes. A Steering helper plays the serpent like a player
+// who reads the screen: it watches the state at short intervals and, whenever the serpent
+// enters a new cell, presses the key that its plan calls for; each key found means one more
+// run of the (deterministic) program with the longer script.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace scenario {
+
+namespace fs = std::filesystem;
+
+// The game's state file.
+struct State {
+  int64_t time_ms = 0;  // when it was written
+  std::map<std::string, std::vector<long>> values;
+  std::vector<std::string> grid;  // 29 rows of 40 cell characters
+
+  long Get(const std::string& key, size_t i = 0) const {
+    auto it = values.find(key);
+    if (it == values.end() || it->second.size() <= i) {
+      ADD_FAILURE() << "no " << key << " in the state file";
+      return -1;
+    }
+    return it->second[i];
+  }
+  char Cell(long x, long y) const { return grid.at(y / 16).at(x / 16); }
+};
+
+inline std::optional<State> ReadState(const fs::path& path) {
+  std::ifstream in(path);
+  if (!in) return std::nullopt;
+  State state;
+  std::string line;
+  bool in_grid = false;
+  while (std::getline(in, line)) {
+    if (in_grid) {
+      state.grid.push_back(line);
+      continue;
+    }
+    if (line == "grid") {
+      in_grid = true;
+      continue;
+    }
+    std::istringstream words(line);
+    std::string key;
+    words >> key;
+    long v;
+    auto& list = state.values[key];
+    while (words >> v) list.push_back(v);
+  }
+  return state;
+}
+
+// The sprite file the scenarios use: every picture a pattern of its own, so that a screenshot
+// shows which picture lies where.
+inline uint8_t FixturePixel(int record, int column, int row) {
+  return static_cast<uint8_t>((record * 7 + column * 3 + row * 5 + column * row) % 16);
+}
+
+class Session {
+ public:
+  explicit Session(const std::string& name)
+      : dir_(fs::temp_directory_path() / ("kroly_scenario_" + name)) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    std::ofstream out(dir_ / "kroly_fg.ld", std::ios::binary);
+    for (int n = 0; n < 39; ++n)
+      for (int r = 0; r < 16; ++r)
+        for (int c = 0; c < 16; ++c) out.put(static_cast<char>(FixturePixel(n, c, r)));
+  }
+  ~Session() {
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir_);
+  }
+
+  const fs::path& dir() const { return dir_; }
+
+  // A script line after the start time, e.g. Add(4000, "key Left").
+  void Add(int64_t ms, const std::string& what) {
+    lines_.push_back(std::to_string(ms) + " " + what);
+  }
+
+  // Runs the program over the script plus `extra` lines (directives of this run only) until
+  // `stop_ms`; returns the exit code. The end state goes to end.state.
+  int Run(int64_t stop_ms, const std::vector<std::string>& extra = {}) {
+    std::ofstream script(dir_ / "script.txt");
+    script << "time 12:00:00.00\n";
+    std::vector<std::pair<int64_t, std::string>> all;
+    for (const auto& l : lines_) all.push_back({std::stoll(l), l});
+    for (const auto& l : extra) all.push_back({std::stoll(l), l});
+    std::stable_sort(all.begin(), all.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [t, l] : all) script << l << "\n";
+    script.close();
+    const std::string command = std::string("\"") + KROLY_BINARY + "\" --headless --dir \"" +
+                                dir_.string() + "\" --script \"" + (dir_ / "script.txt").string() +
+                                "\" --state \"" + (dir_ / "end.state").string() + "\" --stop " +
+                                std::to_string(stop_ms) + " 2> \"" +
+                                (dir_ / "stderr.txt").string() + "\"";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // Runs until `until_ms`, writing the state every `step_ms` from `from_ms` on. A state is
+  // written when the program next lets time pass at or after its time (its "now").
+  std::vector<State> Sample(int64_t from_ms, int64_t until_ms, int step_ms = 8) {
+    std::vector<std::string> extra;
+    for (int64_t t = from_ms; t < until_ms; t += step_ms)
+      extra.push_back(std::to_string(t) + " state " + (dir_ / ("s" + std::to_string(t))).string());
+    Run(until_ms, extra);
+    std::vector<State> states;
+    for (int64_t t = from_ms; t < until_ms; t += step_ms) {
+      const fs::path p = dir_ / ("s" + std::to_string(t));
+      if (auto s = ReadState(p)) {
+        s->time_ms = t;
+        states.push_back(*s);
+      }
+      fs::remove(p);
+    }
+    return states;
+  }
+
+  std::optional<State> EndState() const { return ReadState(dir_ / "end.state"); }
+
+ private:
+  fs::path dir_;
+  std::vector<std::string> lines_;
+};
+
+// Key names by steering code: 2 up, 3 down, 4 left, 5 right.
+inline const char* KeyName(int direction) {
+  switch (direction) {
+    case 2:
+      return "Up";
+    case 3:
+      return "Down";
+    case 4:
+      return "Left";
+    default:
+      return "Right";
+  }
+}
+
+constexpr int kLastRowY = 28 * 16;
+
+struct Move {
+  long x, y;
+  bool wrapped;
+};
+
+inline Move MoveFrom(long x, long y, int direction) {
+  switch (direction) {
+    case 2:
+      return y == 0 ? Move{x, kLastRowY, true} : Move{x, y - 16, false};
+    case 3:
+      return y == kLastRowY ? Move{x, 0, true} : Move{x, y + 16, false};
+    case 4:
+      return x == 0 ? Move{624, y, true} : Move{x - 16, y, false};
+    default:
+      return x == 624 ? Move{0, y, true} : Move{x + 16, y, false};
+  }
+}
+
+// Cells the serpent must not enter while it is being steered.
+inline bool Blocked(char cell) {
+  return cell == 'p' || cell == '#' || cell == 'b' || cell == 'H' || cell == 'o' || cell == 'g' ||
+         cell == 'B';
+}
+
+// What a plan is looking for: a move from (x, y) in `direction` that lands on `to`.
+using Goal = std::function<bool(const State&, long x, long y, int direction, const Move& to)>;
+
+inline bool IsFood(const State& s, long, long, int, const Move& to) {
+  return s.Cell(to.x, to.y) == 'f';
+}
+inline bool CrossesAnEdge(const State&, long, long, int, const Move& to) {
+  return to.wrapped;
+}
+
+// The first move of a shortest path from the target cell to a goal, or 0 when none is found.
+inline int PlanFirstMove(const State& s, const Goal& goal) {
+  const long tx = s.Get("target"), ty = s.Get("target", 1);
+  std::vector<int> first(40 * 29, 0);
+  std::vector<bool> seen(40 * 29, false);
+  std::deque<std::pair<long, long>> queue{{tx, ty}};
+  seen[(ty / 16) * 40 + tx / 16] = true;
+  while (!queue.empty()) {
+    auto [x, y] = queue.front();
+    queue.pop_front();
+    for (int direction = 2; direction <= 5; ++direction) {
+      const Move to = MoveFrom(x, y, direction);
+      if (Blocked(s.Cell(to.x, to.y))) continue;
+      const int via = x == tx && y == ty ? direction : first[(y / 16) * 40 + x / 16];
+      if (goal(s, x, y, direction, to)) return via;
+      const long index = (to.y / 16) * 40 + to.x / 16;
+      if (seen[index]) continue;
+      seen[index] = true;
+      first[index] = via;
+      queue.push_back({to.x, to.y});
+    }
+  }
+  return 0;
+}
+
+// Steers the serpent with a Session's script, one planned key at a time.
+class Steering {
+ public:
+  // `now_ms` is after the first key; the serpent still stands on `start` then.
+  Steering(Session& session, int64_t now_ms, std::pair<long, long> start)
+      : session_(session), now_(now_ms), last_target_(start) {}
+
+  // Plays on, pressing the keys the plan asks for, until `done` holds for a sampled state or
+  // `limit_ms` passes. Returns the first state for which `done` held.
+  std::optional<State> SteerUntil(const Goal& goal, const std::function<bool(const State&)>& done,
+                                  int64_t limit_ms) {
+    while (now_ < limit_ms) {
+      const auto states = session_.Sample(now_ + 1, now_ + 1500, 4);
+      if (states.empty()) return std::nullopt;
+      bool pressed = false;
+      for (const State& s : states) {
+        now_ = s.time_ms;
+        if (done(s)) return s;
+        const std::pair<long, long> target{s.Get("target"), s.Get("target", 1)};
+        if (target == last_target_) continue;
+        last_target_ = target;
+        const int direction = PlanFirstMove(s, goal);
+        if (direction != 0 && direction != s.Get("direction")) {
+          // Right after the tick that chose this target, so that the key steers the next one.
+          now_ = s.Get("now") + 1;
+          session_.Add(now_, std::string("key ") + KeyName(direction));
+          pressed = true;
+          break;
+        }
+      }
+      if (!pressed) now_ = states.back().time_ms;
+    }
+    return std::nullopt;
+  }
+
+  int64_t now() const { return now_; }
+  void set_now(int64_t ms) { now_ = ms; }
+
+ private:
+  Session& session_;
+  int64_t now_;
+  std::pair<long, long> last_target_;
+};
+
+}  // namespace scenario
