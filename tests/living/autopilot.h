@@ -26,15 +26,19 @@ class Autopilot : public platform::Host {
   Prey prey = Prey::Food;
   bool enter_goals = true;
   bool steer = true;  // false: only start levels and close messages, never turn
+  bool avoid_treats = false;
+  // A crash message is read this long before it is closed.
+  platform::VirtualTime reading_time = platform::UnitsFromMs(1500);
   platform::VirtualTime stop_at = std::numeric_limits<platform::VirtualTime>::max();
-  std::function<void(platform::VirtualTime)> on_advance;  // called as time moves
+  // Called as time moves on from `from`, with the game as it stands then.
+  std::function<void(platform::VirtualTime from)> on_advance;
   std::vector<platform::InputEvent> pressed;
   std::vector<std::pair<platform::VirtualTime, int>> speaker;
 
   void Advance(platform::VirtualTime from, platform::VirtualTime to,
                std::vector<platform::InputEvent>& input) override {
     if (to > stop_at) throw platform::ProgramStop{0, false};
-    if (on_advance) on_advance(to);
+    if (on_advance) on_advance(from);
     const platform::VirtualTime stamp = platform::UnitsFromMs(platform::WholeMs(to));
     if (game && stamp > from && queued_.empty()) Decide(stamp);
     while (!queued_.empty() && queued_.front().time <= to) {
@@ -69,10 +73,13 @@ class Autopilot : public platform::Host {
     if (g.pc.keyboard.HasKeystroke()) return;
     const bool settled = now - last_press_ >= platform::UnitsFromMs(200);
     if (g.pc.screen.mode != platform::VideoMode::Graphics) return;
+    // A crash message keeps the graphics closed while it waits.
+    const bool message = g.state.IdleSteps >= kroly::kIdleLimit && !g.timer.GraphicsFree;
+    if (!message) message_seen_.reset();
+    if (message && !message_seen_) message_seen_ = now;
     if (g.state.MenuResult == kroly::kMenuRunning || g.state.IdleSteps >= kroly::kIdleLimit) {
-      // The title screen, or a crash message waiting (it keeps the graphics closed).
-      const bool message = g.state.IdleSteps >= kroly::kIdleLimit && !g.timer.GraphicsFree;
-      if (settled && (message || g.state.MenuResult == kroly::kMenuRunning))
+      const bool read = message && now - *message_seen_ >= reading_time;
+      if (settled && (read || g.state.MenuResult == kroly::kMenuRunning))
         Press(now, kroly::kKeyEnter);
       return;
     }
@@ -121,9 +128,10 @@ class Autopilot : public platform::Host {
 
   bool Passable(uint8_t code) const {
     switch (code) {
+      case kroly::Treat:
+        return !avoid_treats;
       case kroly::Free:
       case kroly::Food:
-      case kroly::Treat:
       case kroly::RoamingMouse:
       case kroly::Bonus:
         return true;
@@ -137,7 +145,7 @@ class Autopilot : public platform::Host {
   bool IsPrey(uint8_t code, bool goal) const {
     if (goal) return code == kroly::Goal;
     if (prey == Prey::Mouse) return code == kroly::RoamingMouse;
-    return code == kroly::Food || code == kroly::Treat;
+    return code == kroly::Food || (code == kroly::Treat && !avoid_treats);
   }
 
   uint8_t Code(kroly::Cell c) const { return kroly::CellAt(*game, c.x, c.y); }
@@ -194,6 +202,7 @@ class Autopilot : public platform::Host {
 
   std::deque<platform::InputEvent> queued_;
   std::optional<kroly::Cell> decided_;
+  std::optional<platform::VirtualTime> message_seen_;
   platform::VirtualTime last_press_ = -platform::UnitsFromMs(1000);
 };
 
