@@ -102,6 +102,30 @@ TEST(Serpent, AnOrdinaryMoveAnimatesSixteenFramesAndLeavesTheTileBehindALoneHead
   EXPECT_EQ(f.Pixel(320 + 5, 240 + 7), kroly_test::FixturePixel(35, 5, 7));
 }
 
+TEST(Serpent, TrailStripsPaintTheOldCellLineByLineBehindTheSlidingHead) {
+  Fixture f;
+  f.SetUpLevel();
+  Aim(f, {320, 240}, kroly::kKeyLeft);
+  LayBody(f, 2, 2);
+  // The screen as it stands during the wait of frame 9, seen from the timer interrupt.
+  std::vector<uint8_t> seen;
+  const auto frame9 = f.pc.Now() + platform::UnitsFromMs(8 * 22 + 2);
+  f.pc.SetIntVec(8, [&] {
+    if (seen.empty() && f.pc.Now() >= frame9) seen = f.pc.screen.pixels;
+  });
+  kroly::SerpentStep(f.game);
+  ASSERT_FALSE(seen.empty());
+  auto at = [&](int x, int y) { return seen[static_cast<size_t>(y) * 640 + x]; };
+  // Strip s (row s - 1 of record 37, stood upright) lies on column 336 - s of the old cell.
+  for (int strip = 1; strip <= 8; ++strip)
+    for (int i = 0; i < 16; ++i)
+      ASSERT_EQ(at(336 - strip, 240 + i), kroly_test::FixturePixel(37, i, strip - 1))
+          << "strip " << strip << " pixel " << i;
+  // The head of frame 9 stands 7 pixels short of the target cell.
+  const auto& bitmap = kroly::HeadBitmaps()[0];
+  EXPECT_EQ(at(304 + 7 + 12, 240), bitmap[12]);
+}
+
 TEST(Serpent, TheHeadSpriteIsWrittenThroughDisplayMemoryWithTransparency) {
   Fixture f;
   f.StartUp();
