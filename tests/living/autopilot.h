@@ -145,7 +145,9 @@ class Autopilot : public platform::Host {
   bool IsPrey(uint8_t code, bool goal) const {
     if (goal) return code == kroly::Goal;
     if (prey == Prey::Mouse) return code == kroly::RoamingMouse;
-    return code == kroly::Food || (code == kroly::Treat && !avoid_treats);
+    // Anything edible stills hunger.
+    return code == kroly::Food || code == kroly::Bonus || code == kroly::RoamingMouse ||
+           (code == kroly::Treat && !avoid_treats);
   }
 
   uint8_t Code(kroly::Cell c) const { return kroly::CellAt(*game, c.x, c.y); }
@@ -174,7 +176,9 @@ class Autopilot : public platform::Host {
 
   uint8_t Choose(kroly::Cell from) const {
     const bool goal = enter_goals && HasGoal();
-    const int room = game->serpent.Length + 16;
+    // Room to turn in counts for less as hunger grows: a serpent that does not eat dies too.
+    const int length = game->serpent.Length;
+    const int room = game->state.IdleSteps < 10 ? length + 16 : length / 2 + 4;
     struct Option {
       uint8_t direction;
       int area, distance;

@@ -170,4 +170,52 @@ TEST(Scenario, RoamingMouseWalksAndIsEatenForFiftyPoints) {
   EXPECT_EQ(r.TonesFrom(caught_ms, 5), (std::vector<int>{2000, 1700, 1400, 1100, 800}));
 }
 
+// The player eats its way to the goal of level 1 (over several games if need be); the program
+// then sets up level 2 with its walls, in the grid and on the screen.
+TEST(Scenario, SecondLevelIsSetUpWithItsWalls) {
+  const auto game_dir = MakeTempDir("kroly_play");
+  PlayOptions o;
+  o.stop_ms = 3'600'000;
+  int64_t set_up = -1;
+  const Played played = PlayInProcess(o, game_dir, [&](kroly::Game& g, platform::VirtualTime t) {
+    // The head is put on its start cell near the end of the set-up.
+    if (g.state.Level == 2 && kroly::CellAt(g, kroly::kStartX, kroly::kStartY) == kroly::Head)
+      set_up = Ms(t);
+    return set_up >= 0;
+  });
+  std::filesystem::remove_all(game_dir);
+  ASSERT_GE(set_up, 0) << "the automatic player did not reach level 2";
+
+  Replay r;
+  r.Keys(played.keys);
+  r.State(set_up, "level2.txt");
+  r.Screenshot(set_up, "level2.png");
+  ASSERT_EQ(r.Run(set_up + 1000), 0);
+  const State s = ReadState(r.Path("level2.txt"));
+  EXPECT_EQ(s.Int("level"), 2);
+  ASSERT_EQ(s.grid.size(), 29u);
+  EXPECT_EQ(s.grid[0].substr(0, 26), std::string(26, '#'));
+  EXPECT_EQ(s.grid[0].substr(31), std::string(9, '#'));
+  EXPECT_EQ(s.grid[0].substr(26, 5).find('#'), std::string::npos) << "the gap in the top wall";
+  EXPECT_EQ(s.grid[28].substr(1, 25), std::string(25, '#'));
+  for (int row = 1; row <= 5; ++row) EXPECT_EQ(s.grid[row][0], '#');
+  for (int row = 6; row <= 22; ++row) EXPECT_NE(s.grid[row][0], '#');
+  EXPECT_EQ(s.grid[15][20], 'H');
+
+  std::vector<uint8_t> rgb;
+  int w = 0, h = 0;
+  ASSERT_TRUE(hosts::ReadPng(r.Path("level2.png"), rgb, w, h));
+  auto at = [&](int x, int y) {
+    return std::vector<uint8_t>(rgb.begin() + (y * w + x) * 3, rgb.begin() + (y * w + x) * 3 + 3);
+  };
+  // Bricks 7 pixels long with a joint, on the walls only.
+  EXPECT_EQ(at(0, 0), at(6, 0));
+  EXPECT_NE(at(6, 0), at(7, 0));
+  EXPECT_EQ(at(7, 0), at(0, 3));
+  EXPECT_EQ(at(624, 80), at(630, 80));
+  EXPECT_NE(at(630, 80), at(631, 80));
+  std::filesystem::copy_file(r.Path("level2.png"), ScreenshotDir() / "level2_reached.png",
+                             std::filesystem::copy_options::overwrite_existing);
+}
+
 }  // namespace
