@@ -6,6 +6,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -74,7 +75,8 @@ inline uint8_t FixturePixel(int record, int column, int row) {
 class Session {
  public:
   explicit Session(const std::string& name)
-      : dir_(fs::temp_directory_path() / ("kroly_scenario_" + name)) {
+      : dir_(fs::temp_directory_path() /
+             ("kroly_scenario_" + name + "_" + std::to_string(::getpid()))) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     std::ofstream out(dir_ / "kroly_fg.ld", std::ios::binary);
