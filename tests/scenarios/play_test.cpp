@@ -213,19 +213,40 @@ TEST(Play, AReplayedScriptGivesTheSameScreensAndState) {
         std::to_string(fed->time_ms - 500) + " screenshot " + (session.dir() / "a.png").string(),
         std::to_string(fed->time_ms) + " screenshot " + (session.dir() / "b.png").string(),
         std::to_string(fed->time_ms + 1) + " state " + (session.dir() / "c.state").string()};
-    session.Run(fed->time_ms + 3000, directives);
+    session.Run(fed->time_ms + 3000, directives,
+                "--speaker-log \"" + (session.dir() / "speaker.log").string() + "\"");
     std::vector<std::string> files = {read(session.dir() / "a.png"), read(session.dir() / "b.png"),
                                       read(session.dir() / "c.state"),
-                                      read(session.dir() / "end.state")};
+                                      read(session.dir() / "end.state"),
+                                      read(session.dir() / "speaker.log")};
     for (const auto& f : files) ASSERT_FALSE(f.empty());
     if (run == 0) {
       first = files;
-      for (const char* name : {"a.png", "b.png", "c.state", "end.state"})
+      for (const char* name : {"a.png", "b.png", "c.state", "end.state", "speaker.log"})
         std::filesystem::remove(session.dir() / name);
     } else {
       EXPECT_EQ(files, first);
     }
   }
+}
+
+TEST(Play, AMissingSpriteFileEndsWithCodeEighteenAndItsMessage) {
+  Session session("no_sprites", 0);
+  const auto empty = session.dir() / "empty";
+  std::filesystem::create_directories(empty);
+  EXPECT_EQ(session.Run(1000, {}, "--data \"" + empty.string() + "\""), 18);
+  EXPECT_NE(session.Output("stdout.txt")
+                .find("Kann die Datei \"Kroly_fg.ld\" nicht laden --> Programm abgebrochen !"),
+            std::string::npos);
+}
+
+TEST(Play, AShortSpriteFileEndsWithTheRunTimeReadError) {
+  Session session("short_sprites", 38);
+  const auto empty = session.dir() / "empty";
+  std::filesystem::create_directories(empty);
+  EXPECT_EQ(session.Run(1000, {}, "--data \"" + empty.string() + "\""), 100);
+  EXPECT_NE(session.Output("stderr.txt").find("Runtime error 100"), std::string::npos);
+  EXPECT_EQ(session.Output("stdout.txt").find("Kann die Datei"), std::string::npos);
 }
 
 }  // namespace

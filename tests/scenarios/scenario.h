@@ -74,13 +74,14 @@ inline uint8_t FixturePixel(int record, int column, int row) {
 
 class Session {
  public:
-  explicit Session(const std::string& name)
+  explicit Session(const std::string& name, int sprite_records = 39)
       : dir_(fs::temp_directory_path() /
              ("kroly_scenario_" + name + "_" + std::to_string(::getpid()))) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
+    if (sprite_records == 0) return;
     std::ofstream out(dir_ / "kroly_fg.ld", std::ios::binary);
-    for (int n = 0; n < 39; ++n)
+    for (int n = 0; n < sprite_records; ++n)
       for (int r = 0; r < 16; ++r)
         for (int c = 0; c < 16; ++c) out.put(static_cast<char>(FixturePixel(n, c, r)));
   }
@@ -97,7 +98,8 @@ class Session {
 
   // Runs the program over the script plus `extra` lines (directives of this run only) until
   // `stop_ms`; returns the exit code. The end state goes to end.state.
-  int Run(int64_t stop_ms, const std::vector<std::string>& extra = {}) {
+  int Run(int64_t stop_ms, const std::vector<std::string>& extra = {},
+          const std::string& more_options = "") {
     std::ofstream script(dir_ / "script.txt");
     script << "time 12:00:00.00\n";
     std::vector<std::pair<int64_t, std::string>> all;
@@ -110,7 +112,8 @@ class Session {
     const std::string command = std::string("\"") + KROLY_BINARY + "\" --headless --dir \"" +
                                 dir_.string() + "\" --script \"" + (dir_ / "script.txt").string() +
                                 "\" --state \"" + (dir_ / "end.state").string() + "\" --stop " +
-                                std::to_string(stop_ms) + " 2> \"" +
+                                std::to_string(stop_ms) + " " + more_options + " > \"" +
+                                (dir_ / "stdout.txt").string() + "\" 2> \"" +
                                 (dir_ / "stderr.txt").string() + "\"";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -136,6 +139,10 @@ class Session {
   }
 
   std::optional<State> EndState() const { return ReadState(dir_ / "end.state"); }
+  std::string Output(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
 
  private:
   fs::path dir_;
