@@ -106,17 +106,43 @@ TEST(GameDriver, AKeyWaitingAtTheFirstTickReplacesTheOpeningPause) {
   EXPECT_EQ(f.game.serpent.TargetCell, (kroly::Cell{320, 256}));
 }
 
-TEST(GameDriver, EnterWaitsUntilTheSerpentHasTwoSegments) {
-  Fixture f;
+TEST(GameDriver, APendingEnterReversesOnceTheSerpentHasTwoSegments) {
+  kroly_test::Options o;
+  o.script = "30000 key Up\n";  // ends the pause that follows the reversal
+  Fixture f(o);
   f.SetUpLevel();
+  kroly::ClearPlayfield(f.game);  // no item next to the tail
+  f.game.playfield.cells[20][15] = kroly::Head;
   auto& g = f.game.state;
+  auto& s = f.game.serpent;
   f.PressKey(kroly_test::kScanLeft);
-  kroly::TickInput(f.game);  // out of the opening pause
-  f.game.keyboard.LastKeyCode = kroly::kKeyEnter;
+  kroly::TickInput(f.game);  // out of the opening pause, target (304, 240)
+  // One segment: Enter stays pending.
+  f.PressKey(kroly_test::kScanEnter);
+  s.BodyStore[1] = {320, 240};
+  f.game.playfield.cells[20][15] = kroly::Body;
+  f.game.playfield.cells[19][15] = kroly::Head;
+  s.Length = 2;
   g.BodyLength = 1;
   kroly::TickInput(f.game);
-  EXPECT_EQ(f.game.keyboard.LastKeyCode, kroly::kKeyEnter);  // still pending, no reversal
+  EXPECT_EQ(f.game.keyboard.LastKeyCode, kroly::kKeyEnter);
   EXPECT_EQ(g.ReversalUsed, 0);
+  EXPECT_EQ(s.TargetCell, (kroly::Cell{288, 240}));  // still heading left
+  // A meal later the same Enter reverses the serpent, and the pause follows.
+  s.HeadCell = s.TargetCell;
+  s.BodyStore[2] = s.BodyStore[1];
+  s.BodyStore[1] = {304, 240};
+  f.game.playfield.cells[19][15] = kroly::Body;
+  f.game.playfield.cells[18][15] = kroly::Head;
+  s.TargetCell = {288, 240};
+  s.Length = 3;
+  g.BodyLength = 2;
+  f.WaitUntil(29000);
+  kroly::TickInput(f.game);
+  EXPECT_EQ(g.ReversalUsed, 1);
+  EXPECT_EQ(s.HeadCell, (kroly::Cell{336, 240}));  // right of the old tail
+  EXPECT_EQ(s.Direction, kroly::kKeyUp);
+  EXPECT_EQ(s.TargetCell, (kroly::Cell{336, 224}));
 }
 
 TEST(GameDriver, DirectionKeysAreDiscardedInGameTwoWhileTheSerpentRuns) {
@@ -129,6 +155,18 @@ TEST(GameDriver, DirectionKeysAreDiscardedInGameTwoWhileTheSerpentRuns) {
   kroly::TickInput(f.game);
   EXPECT_EQ(f.game.keyboard.LastKeyCode, kroly::kKeyNone);
   EXPECT_EQ(f.game.serpent.Direction, kroly::kKeyLeft);
+}
+
+TEST(GameDriver, InGameTwoADirectionKeyStillEndsThePause) {
+  kroly_test::Options o;
+  o.script = "20000 key Down\n";
+  Fixture f(o);
+  f.SetUpLevel();
+  f.game.state.GameMode = 2;
+  f.WaitUntil(19000);
+  kroly::TickInput(f.game);
+  EXPECT_EQ(f.game.serpent.Direction, kroly::kKeyDown);
+  EXPECT_EQ(f.game.serpent.TargetCell, (kroly::Cell{320, 256}));
 }
 
 TEST(GameDriver, RunTicksEndsOnEscWithoutAStep) {
