@@ -86,7 +86,13 @@ TEST(Serpent, AnOrdinaryMoveAnimatesSixteenFramesAndLeavesTheTileBehindALoneHead
   f.SetUpLevel();
   Aim(f, {320, 240}, kroly::kKeyLeft);
   const auto before = f.pc.Now();
+  uint8_t leaving = 0xFF;  // the old cell's code halfway through, seen from the timer interrupt
+  f.pc.SetIntVec(8, [&] {
+    if (leaving == 0xFF && f.pc.Now() >= before + platform::UnitsFromMs(100))
+      leaving = f.Cell(320, 240);
+  });
   kroly::SerpentStep(f.game);
+  EXPECT_EQ(leaving, kroly::VacatedHead);
   const auto& g = f.game.state;
   EXPECT_EQ(platform::WholeMs(f.pc.Now() - before), 16 * 22);
   EXPECT_EQ(f.Cell(304, 240), kroly::Head);
