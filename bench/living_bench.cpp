@@ -24,6 +24,7 @@ double CpuSeconds() {
 struct Figures {
   double cpu = 0;      // seconds
   double handler = 0;  // seconds inside the timer interrupt handler
+  double player = 0;   // seconds the automatic player spent choosing keys
   long ticks = 0;
   int points = 0;
 };
@@ -63,6 +64,7 @@ Figures PlayLevel(int level, int virtual_seconds, const std::filesystem::path& d
     }
   });
   f.cpu = CpuSeconds() - start;
+  f.player = host.thinking_seconds;
   f.points = game.state.Points;
   return f;
 }
@@ -73,18 +75,24 @@ int main(int argc, char** argv) {
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 120;
   const std::filesystem::path data = KROLY_DATA_DIR;
   std::printf("virtual seconds of play per level: %d (tempo 2, automatic player)\n", seconds);
-  std::printf("level  CPU ms per virtual s  timer handler share  interrupts  points\n");
+  std::printf(
+      "level  CPU ms per virtual s  of it: game  timer handler share  interrupts  points\n");
   Figures all;
   for (int level = 1; level <= 10; ++level) {
     const Figures f = PlayLevel(level, seconds, data);
-    std::printf("%5d  %20.3f  %18.1f%%  %10ld  %6d\n", level, 1000 * f.cpu / seconds,
-                100 * f.handler / f.cpu, f.ticks, f.points);
+    std::printf("%5d  %20.3f  %12.3f  %18.1f%%  %10ld  %6d\n", level, 1000 * f.cpu / seconds,
+                1000 * (f.cpu - f.player) / seconds, 100 * f.handler / (f.cpu - f.player), f.ticks,
+                f.points);
     all.cpu += f.cpu;
     all.handler += f.handler;
+    all.player += f.player;
     all.ticks += f.ticks;
   }
-  std::printf("  all  %20.3f  %18.1f%%  %10ld\n", 1000 * all.cpu / (10.0 * seconds),
-              100 * all.handler / all.cpu, all.ticks);
-  std::printf("(the handler share includes the cost of reading the clock around each call)\n");
+  std::printf("  all  %20.3f  %12.3f  %18.1f%%  %10ld\n", 1000 * all.cpu / (10.0 * seconds),
+              1000 * (all.cpu - all.player) / (10.0 * seconds),
+              100 * all.handler / (all.cpu - all.player), all.ticks);
+  std::printf(
+      "\"of it: game\" leaves out the automatic player's planning; the handler share is of\n"
+      "the game's time and includes the cost of reading the clock around each call.\n");
   return 0;
 }

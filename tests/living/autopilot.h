@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <limits>
@@ -34,13 +35,19 @@ class Autopilot : public platform::Host {
   std::function<void(platform::VirtualTime from)> on_advance;
   std::vector<platform::InputEvent> pressed;
   std::vector<std::pair<platform::VirtualTime, int>> speaker;
+  double thinking_seconds = 0;  // wall time spent choosing keys, for benchmarks
 
   void Advance(platform::VirtualTime from, platform::VirtualTime to,
                std::vector<platform::InputEvent>& input) override {
     if (to > stop_at) throw platform::ProgramStop{0, false};
     if (on_advance) on_advance(from);
     const platform::VirtualTime stamp = platform::UnitsFromMs(platform::WholeMs(to));
-    if (game && stamp > from && queued_.empty()) Decide(stamp);
+    if (game && stamp > from && queued_.empty()) {
+      const auto start = std::chrono::steady_clock::now();
+      Decide(stamp);
+      thinking_seconds +=
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
     while (!queued_.empty() && queued_.front().time <= to) {
       input.push_back(queued_.front());
       queued_.pop_front();
