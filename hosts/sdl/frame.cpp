@@ -1,0 +1,130 @@
+#include "hosts/sdl/frame.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "platform/graph.h"
+
+namespace hosts {
+namespace {
+
+using platform::Screen;
+
+// A 6-bit colour component at full 8-bit range: 63 becomes 255.
+uint32_t Expand(uint8_t c6) { return (c6 & 0x3F) * 255u / 63u; }
+
+std::array<uint32_t, 16> ColoursOf(const Screen& screen) {
+  std::array<uint32_t, 16> colours{};
+  if (screen.blanked) return colours;
+  for (int i = 0; i < 16; ++i) {
+    const platform::Rgb6& c = screen.registers[screen.palette[i] & 0x3F];
+    colours[i] = Expand(c.r) << 16 | Expand(c.g) << 8 | Expand(c.b);
+  }
+  return colours;
+}
+
+void RenderGraphics(const Screen& screen, const std::array<uint32_t, 16>& colours, Frame& frame) {
+  frame.width = screen.width;
+  frame.height = screen.height;
+  frame.pixels.resize(static_cast<size_t>(frame.width) * frame.height);
+  for (size_t i = 0; i < frame.pixels.size(); ++i) frame.pixels[i] = colours[screen.pixels[i] & 15];
+}
+
+constexpr int kCellWidth = 8;
+constexpr int kCellHeight = 16;
+// The cursor of the colour text mode covers these scan lines of its cell.
+constexpr int kCursorTop = 13;
+constexpr int kCursorBottom = 14;
+
+void RenderText(const Screen& screen, const std::array<uint32_t, 16>& colours, bool cursor_lit,
+                Frame& frame) {
+  frame.width = platform::kTextColumns * kCellWidth;
+  frame.height = platform::kTextRows * kCellHeight;
+  frame.pixels.resize(static_cast<size_t>(frame.width) * frame.height);
+  const auto& font = platform::Font8x16();
+  for (int row = 0; row < platform::kTextRows; ++row) {
+    for (int column = 0; column < platform::kTextColumns; ++column) {
+      const platform::TextCell& cell = screen.text[row * platform::kTextColumns + column];
+      const uint32_t fg = colours[cell.attr & 15];
+      const uint32_t bg = colours[cell.attr >> 4];
+      const bool cursor_here = cursor_lit && screen.cursor_visible &&
+                               row == screen.cursor_row && column == screen.cursor_column;
+      for (int y = 0; y < kCellHeight; ++y) {
+        uint8_t bits = font[cell.ch * kCellHeight + y];
+        if (cursor_here && y >= kCursorTop && y <= kCursorBottom) bits = 0xFF;
+        uint32_t* out = &frame.pixels[static_cast<size_t>(row * kCellHeight + y) * frame.width +
+                                      column * kCellWidth];
+        for (int x = 0; x < kCellWidth; ++x) out[x] = (bits & (0x80 >> x)) ? fg : bg;
+      }
+    }
+  }
+}
+
+bool SameBytes(const auto& a, const auto& b) {
+  return std::memcmp(a.data(), b.data(), sizeof(a[0]) * a.size()) == 0;
+}
+
+}  // namespace
+
+void RenderFrame(const Screen& screen, bool cursor_lit, Frame& frame) {
+  const auto colours = ColoursOf(screen);
+  if (screen.mode == platform::VideoMode::Graphics) {
+    RenderGraphics(screen, colours, frame);
+  } else {
+    RenderText(screen, colours, cursor_lit, frame);
+  }
+}
+
+std::vector<uint8_t> RgbOf(const Frame& frame) {
+  std::vector<uint8_t> rgb;
+  rgb.reserve(frame.pixels.size() * 3);
+  for (uint32_t p : frame.pixels) {
+    rgb.push_back(static_cast<uint8_t>(p >> 16));
+    rgb.push_back(static_cast<uint8_t>(p >> 8));
+    rgb.push_back(static_cast<uint8_t>(p));
+  }
+  return rgb;
+}
+
+bool Changed(const ShownScreen& shown, const Screen& screen, bool cursor_lit) {
+  const Screen& s = shown.screen;
+  if (!shown.valid || s.mode != screen.mode || s.blanked != screen.blanked ||
+      !SameBytes(s.palette, screen.palette) || !SameBytes(s.registers, screen.registers)) {
+    return true;
+  }
+  if (screen.mode == platform::VideoMode::Graphics) {
+    return s.width != screen.width || s.height != screen.height ||
+           s.pixels.size() != screen.pixels.size() || !SameBytes(s.pixels, screen.pixels);
+  }
+  return shown.cursor_lit != cursor_lit || s.cursor_row != screen.cursor_row ||
+         s.cursor_column != screen.cursor_column || s.cursor_visible != screen.cursor_visible ||
+         !SameBytes(s.text, screen.text);
+}
+
+void Remember(ShownScreen& shown, const Screen& screen, bool cursor_lit) {
+  shown.valid = true;
+  shown.cursor_lit = cursor_lit;
+  shown.screen = screen;
+}
+
+Rect PresentationRect(int window_width, int window_height) {
+  constexpr int kWidth = 640, kHeight = 480;
+  const int whole = std::min(window_width / kWidth, window_height / kHeight);
+  Rect r;
+  if (whole >= 1) {
+    r.w = kWidth * whole;
+    r.h = kHeight * whole;
+  } else if (window_width * 3 <= window_height * 4) {
+    r.w = window_width;
+    r.h = window_width * 3 / 4;
+  } else {
+    r.h = window_height;
+    r.w = window_height * 4 / 3;
+  }
+  r.x = (window_width - r.w) / 2;
+  r.y = (window_height - r.h) / 2;
+  return r;
+}
+
+}  // namespace hosts

@@ -1,0 +1,45 @@
+// Keeps the wall clock in step with the PC's virtual clock: one anchor pairs a wall instant with
+// a virtual time, and waits sleep until the wall clock reaches the virtual time asked for.
+#pragma once
+
+#include <chrono>
+#include <mutex>
+
+#include "platform/time.h"
+
+namespace hosts {
+
+using WallClock = std::chrono::steady_clock;
+
+class Pacer {
+ public:
+  // Further behind than this, a wait gives up the lost time instead of racing to catch up.
+  static constexpr std::chrono::milliseconds kMaxBehind{100};
+
+  // Sleeps (absolute deadline, no busy wait) until the wall clock reaches `target`. The first
+  // call anchors `from` to now. Returns the deadline it slept for.
+  WallClock::time_point WaitUntil(platform::VirtualTime from, platform::VirtualTime target);
+
+  // The wall instant of a virtual time, and the virtual time of a wall instant, under the
+  // current anchor. Safe to call from another thread (the audio callback).
+  WallClock::time_point WallOf(platform::VirtualTime v) const;
+  platform::VirtualTime VirtualOf(WallClock::time_point wall) const;
+  bool anchored() const;
+
+ private:
+  struct Anchor {
+    WallClock::time_point wall{};
+    platform::VirtualTime virt = 0;
+    bool set = false;
+  };
+  Anchor Read() const;
+  void Write(const Anchor& anchor);
+
+  mutable std::mutex mutex_;
+  Anchor anchor_;
+};
+
+// Sleeps until the steady clock reaches `deadline`.
+void SleepUntil(WallClock::time_point deadline);
+
+}  // namespace hosts

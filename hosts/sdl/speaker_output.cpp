@@ -1,0 +1,97 @@
+#include "hosts/sdl/speaker_output.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hosts {
+namespace {
+
+using platform::kUnitsPerSecond;
+using platform::VirtualTime;
+
+constexpr double kUnitsPerSample = static_cast<double>(kUnitsPerSecond) / 48000;
+// 240 samples last exactly 5 ms: small enough for a tight latency, and a whole number of
+// milliseconds for drivers that pace themselves in milliseconds.
+constexpr int kBufferSamples = 240;
+// Further off than this and the renderer jumps to where it belongs (start, a stall).
+constexpr double kMaxDrift = static_cast<double>(platform::UnitsFromMs(40));
+// Smaller drift between the sound card's clock and the wall clock is pulled in by playing a
+// little faster or slower, at most by this fraction (inaudible).
+constexpr double kMaxRateCorrection = 0.005;
+
+}  // namespace
+
+SpeakerOutput::SpeakerOutput(const Pacer& pacer, int volume, bool mute) : pacer_(pacer) {
+  synth_.SetAmplitude(mute ? 0.0f : 0.3f * std::clamp(volume, 0, 100) / 100.0f);
+  SDL_AudioSpec want{};
+  want.freq = kSampleRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = kBufferSamples;
+  want.callback = &SpeakerOutput::Callback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device_ == 0) {
+    error_ = SDL_GetError();
+    return;
+  }
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (driver != nullptr && std::string(driver) == "dummy") {
+    // Opens fine but nobody hears it: say so like a missing device.
+    error_ = "only the dummy audio driver is available";
+  }
+  SDL_PauseAudioDevice(device_, 0);
+}
+
+SpeakerOutput::~SpeakerOutput() {
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+}
+
+void SpeakerOutput::Change(VirtualTime at, int hz) {
+  if (device_ == 0) return;
+  std::lock_guard lock(mutex_);
+  incoming_.push_back({at, hz});
+}
+
+void SpeakerOutput::Callback(void* self, Uint8* stream, int bytes) {
+  static_cast<SpeakerOutput*>(self)->Fill(reinterpret_cast<int16_t*>(stream),
+                                          bytes / static_cast<int>(sizeof(int16_t)));
+}
+
+double SpeakerOutput::StepFor(double target) {
+  const double drift = target - cursor_;
+  if (!playing_ || std::abs(drift) > kMaxDrift) {
+    synth_.Shift(playing_ ? drift : 0);
+    cursor_ = target;
+    playing_ = true;
+    return kUnitsPerSample;
+  }
+  const double correction =
+      std::clamp(drift / kMaxDrift * kMaxRateCorrection, -kMaxRateCorrection, kMaxRateCorrection);
+  return kUnitsPerSample * (1 + correction);
+}
+
+void SpeakerOutput::Fill(int16_t* out, int count) {
+  {
+    std::lock_guard lock(mutex_);
+    due_.insert(due_.end(), incoming_.begin(), incoming_.end());
+    incoming_.clear();
+  }
+  if (!pacer_.anchored()) {
+    std::fill(out, out + count, 0);
+    return;
+  }
+  const double target =
+      static_cast<double>(pacer_.VirtualOf(WallClock::now()) - kLatency);
+  const double step = StepFor(target);
+  buffer_.resize(count);
+  synth_.Render(cursor_, step, due_, buffer_.data(), count);
+  cursor_ += step * count;
+  for (int i = 0; i < count; ++i) {
+    const float s = std::clamp(buffer_[i], -1.0f, 1.0f);
+    out[i] = static_cast<int16_t>(std::lround(s * 32767.0f));
+  }
+}
+
+}  // namespace hosts

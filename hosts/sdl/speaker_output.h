@@ -1,0 +1,55 @@
+// The speaker on the host's sound device. The game stamps each change with its virtual time;
+// the audio callback plays virtual time a fixed latency behind the wall clock (through the
+// pacer), so the changes come out where they belong however the callbacks fall.
+#pragma once
+
+#include <SDL_audio.h>
+
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "hosts/sdl/pacer.h"
+#include "hosts/sdl/square_synth.h"
+
+namespace hosts {
+
+class SpeakerOutput {
+ public:
+  static constexpr int kSampleRate = 48000;
+  static constexpr platform::VirtualTime kLatency = platform::UnitsFromMs(25);
+
+  // Opens the device (SDL's audio subsystem must be up); without one the speaker is silent and
+  // `error` says why. `volume` is 0 to 100.
+  SpeakerOutput(const Pacer& pacer, int volume, bool mute);
+  ~SpeakerOutput();
+  SpeakerOutput(const SpeakerOutput&) = delete;
+  SpeakerOutput& operator=(const SpeakerOutput&) = delete;
+
+  bool open() const { return device_ != 0; }
+  const std::string& error() const { return error_; }
+
+  void Change(platform::VirtualTime at, int hz);
+
+ private:
+  static void Callback(void* self, Uint8* stream, int bytes);
+  void Fill(int16_t* out, int count);
+  double StepFor(double target);
+
+  const Pacer& pacer_;
+  SDL_AudioDeviceID device_ = 0;
+  std::string error_;
+
+  std::mutex mutex_;
+  std::deque<SpeakerChange> incoming_;  // guarded by mutex_
+
+  // The callback's own state.
+  SquareSynth synth_{kSampleRate};
+  std::deque<SpeakerChange> due_;
+  std::vector<float> buffer_;
+  bool playing_ = false;
+  double cursor_ = 0;  // the virtual time of the next sample
+};
+
+}  // namespace hosts
