@@ -3,6 +3,7 @@
 // window it goes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,0 +1,422 @@
+#include "hosts/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "hosts/png.h"
+#include "hosts/sdl/frame.h"
+#include "hosts/sdl/pacer.h"
+#include "hosts/sdl/sdl_input.h"
+#include "hosts/sdl/speaker_output.h"
+#include "platform/runtime.h"
+#include "platform/screen.h"
+
+namespace hosts {
+namespace {
+
+using platform::InputEvent;
+using platform::VirtualTime;
+
+constexpr auto kFramePeriod = std::chrono::microseconds(16'667);
+// The text cursor blinks as the card blinks it: 16 frames on, 16 off at 70 Hz.
+constexpr VirtualTime kCursorHalfPeriod = platform::UnitsFromMs(229);
+
+enum class HostKey { None, Fullscreen, Screenshot, ReleaseMouse };
+
+HostKey HostKeyOf(const SDL_Keysym& key) {
+  const bool alt = key.mod & KMOD_ALT;
+  const bool ctrl = key.mod & KMOD_CTRL;
+  switch (key.scancode) {
+    case SDL_SCANCODE_F11:
+      return HostKey::Fullscreen;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      return alt ? HostKey::Fullscreen : HostKey::None;
+    case SDL_SCANCODE_F12:
+      return HostKey::Screenshot;
+    case SDL_SCANCODE_F10:
+      return ctrl ? HostKey::ReleaseMouse : HostKey::None;
+    default:
+      return HostKey::None;
+  }
+}
+
+// The SDL library is brought up once per host and down again with it.
+struct SdlLibrary {
+  bool video = false;
+  bool audio = false;
+  ~SdlLibrary() {
+    if (audio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (video) SDL_Quit();
+  }
+};
+
+class SdlHost : public platform::Host {
+ public:
+  explicit SdlHost(const SdlOptions& options) : options_(options) {}
+  ~SdlHost() override;
+  bool Open(std::string& error);
+
+  void Advance(VirtualTime from, VirtualTime to, std::vector<InputEvent>& input) override;
+  void SpeakerChanged(VirtualTime at, int freq_hz) override;
+  void Attach(const platform::Screen& screen) override { screen_ = &screen; }
+
+ private:
+  bool OpenWindow(std::string& error);
+  void OpenSound();
+  void OpenRecording();
+  void Replay(VirtualTime from, VirtualTime to, std::vector<InputEvent>& input);
+  void Pump(VirtualTime at, std::vector<InputEvent>& input);
+  void OnKeyDown(const SDL_KeyboardEvent& key, VirtualTime at, std::vector<InputEvent>& input);
+  void OnKeyUp(const SDL_KeyboardEvent& key, VirtualTime at, std::vector<InputEvent>& input);
+  void OnMouseButton(const SDL_MouseButtonEvent& button, VirtualTime at,
+                     std::vector<InputEvent>& input);
+  void OnWindowEvent(const SDL_WindowEvent& window, VirtualTime at,
+                     std::vector<InputEvent>& input);
+  void Capture(bool on);
+  void ToggleFullscreen();
+  void TakeScreenshot();
+  void WriteScreenshot(const std::filesystem::path& path);
+  void PresentIfDue(VirtualTime now);
+  void Present(VirtualTime now);
+  void Record(const std::vector<InputEvent>& input, size_t first);
+  [[noreturn]] void Stop(VirtualTime at);
+
+  SdlOptions options_;
+  SdlLibrary sdl_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int texture_width_ = 0, texture_height_ = 0;
+  const platform::Screen* screen_ = nullptr;
+
+  Pacer pacer_;
+  std::unique_ptr<SpeakerOutput> speaker_;
+  InputTranslator translator_;
+  std::vector<SDL_Scancode> swallowed_keys_;  // host keys down: their release is ours too
+  uint8_t swallowed_buttons_ = 0;            // the click that took the mouse back
+  bool captured_ = false;
+  bool released_by_key_ = false;
+  bool fullscreen_ = false;
+
+  Frame frame_;
+  ShownScreen shown_;
+  bool redraw_ = true;
+  WallClock::time_point next_frame_{};
+
+  std::ofstream record_;
+  size_t next_replayed_ = 0;
+  size_t next_directive_ = 0;
+};
+
+SdlHost::~SdlHost() {
+  speaker_.reset();
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+bool SdlHost::Open(std::string& error) {
+  if (!OpenWindow(error)) return false;
+  OpenSound();
+  OpenRecording();
+  if (!record_.good() && !options_.record_path.empty()) {
+    error = "cannot write the recording " + options_.record_path;
+    return false;
+  }
+  return true;
+}
+
+bool SdlHost::OpenWindow(std::string& error) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("no display to open a window on (") + SDL_GetError() + ")";
+    return false;
+  }
+  sdl_.video = true;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  fullscreen_ = options_.fullscreen;
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                             SDL_WINDOWPOS_CENTERED, 640 * options_.scale, 480 * options_.scale,
+                             flags);
+  if (window_ == nullptr) {
+    error = std::string("cannot open a window (") + SDL_GetError() + ")";
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 320, 240);
+  // No vsync: presenting must never hold the game up.
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) {
+    error = std::string("cannot draw into the window (") + SDL_GetError() + ")";
+    return false;
+  }
+  return true;
+}
+
+void SdlHost::OpenSound() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::cerr << "kroly: no sound device (" << SDL_GetError() << "); playing without sound\n";
+    return;
+  }
+  sdl_.audio = true;
+  speaker_ = std::make_unique<SpeakerOutput>(pacer_, options_.volume, options_.mute);
+  if (!speaker_->error().empty()) {
+    std::cerr << "kroly: no sound device (" << speaker_->error() << "); playing without sound\n";
+  }
+}
+
+void SdlHost::OpenRecording() {
+  if (options_.record_path.empty()) return;
+  record_.open(options_.record_path);
+  if (record_) record_ << "time " << FormatTimeOfDay(options_.start_centiseconds) << "\n";
+}
+
+void SdlHost::SpeakerChanged(VirtualTime at, int freq_hz) {
+  if (speaker_) speaker_->Change(at, freq_hz);
+}
+
+void SdlHost::Advance(VirtualTime from, VirtualTime to, std::vector<InputEvent>& input) {
+  pacer_.WaitUntil(from, to);
+  if (options_.replay) Replay(from, to, input);
+  // The player's input is stamped on whole milliseconds, as recordings hold it, so that a
+  // replay meets the game at exactly the same moments.
+  const VirtualTime stamp = platform::WholeMs(to) * platform::kUnitsPerMs;
+  if (stamp > from) {
+    const size_t first = input.size();
+    Pump(stamp, input);
+    Record(input, first);
+  }
+  PresentIfDue(to);
+}
+
+void SdlHost::Replay(VirtualTime from, VirtualTime to, std::vector<InputEvent>& input) {
+  const Script& script = *options_.replay;
+  while (next_directive_ < script.directives.size() &&
+         script.directives[next_directive_].time <= from) {
+    const Directive& d = script.directives[next_directive_++];
+    if (d.kind == DirectiveKind::Stop) throw platform::ProgramStop{0, false};
+    if (d.kind == DirectiveKind::Screenshot) WriteScreenshot(options_.game_dir / d.argument);
+  }
+  while (next_replayed_ < script.input.size() && script.input[next_replayed_].time <= to) {
+    InputEvent e = script.input[next_replayed_++];
+    if (e.time <= from) e.time = from + 1;
+    input.push_back(e);
+  }
+}
+
+void SdlHost::Record(const std::vector<InputEvent>& input, size_t first) {
+  if (!record_.is_open()) return;
+  for (size_t i = first; i < input.size(); ++i) record_ << FormatEvent(input[i]) << "\n";
+}
+
+void SdlHost::Stop(VirtualTime at) {
+  if (record_.is_open()) record_ << platform::WholeMs(at) << " stop\n";
+  throw platform::ProgramStop{0, false};
+}
+
+void SdlHost::Pump(VirtualTime at, std::vector<InputEvent>& input) {
+  // While a replay runs, the player's keys and mouse are not the game's.
+  const bool replaying = options_.replay && next_replayed_ < options_.replay->input.size();
+  std::vector<InputEvent> ignored;
+  std::vector<InputEvent>& out = replaying ? ignored : input;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        translator_.Flush(at, out);
+        Stop(at);
+      case SDL_KEYDOWN:
+        OnKeyDown(e.key, at, out);
+        break;
+      case SDL_KEYUP:
+        OnKeyUp(e.key, at, out);
+        break;
+      case SDL_TEXTINPUT:
+        translator_.Text(e.text.text, at, out);
+        break;
+      case SDL_MOUSEMOTION:
+        if (captured_) translator_.Motion(e.motion.xrel, e.motion.yrel);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        OnMouseButton(e.button, at, out);
+        break;
+      case SDL_WINDOWEVENT:
+        OnWindowEvent(e.window, at, out);
+        break;
+      default:
+        break;
+    }
+  }
+  translator_.Flush(at, out);
+}
+
+void SdlHost::OnKeyDown(const SDL_KeyboardEvent& key, VirtualTime at,
+                        std::vector<InputEvent>& input) {
+  const HostKey host_key = HostKeyOf(key.keysym);
+  if (host_key == HostKey::None) {
+    translator_.KeyDown(key, at, input);
+    return;
+  }
+  // A host key still ends a key waiting for its text, and its repeats are swallowed too.
+  translator_.Flush(at, input);
+  if (key.repeat) return;
+  swallowed_keys_.push_back(key.keysym.scancode);
+  switch (host_key) {
+    case HostKey::Fullscreen:
+      ToggleFullscreen();
+      break;
+    case HostKey::Screenshot:
+      TakeScreenshot();
+      break;
+    case HostKey::ReleaseMouse:
+      released_by_key_ = true;
+      Capture(false);
+      break;
+    case HostKey::None:
+      break;
+  }
+}
+
+void SdlHost::OnKeyUp(const SDL_KeyboardEvent& key, VirtualTime at,
+                      std::vector<InputEvent>& input) {
+  for (auto it = swallowed_keys_.begin(); it != swallowed_keys_.end(); ++it) {
+    if (*it == key.keysym.scancode) {
+      swallowed_keys_.erase(it);
+      return;
+    }
+  }
+  translator_.KeyUp(key, at, input);
+}
+
+void SdlHost::OnMouseButton(const SDL_MouseButtonEvent& button, VirtualTime at,
+                            std::vector<InputEvent>& input) {
+  if (!options_.mouse) return;
+  const bool down = button.type == SDL_MOUSEBUTTONDOWN;
+  const uint8_t bit = static_cast<uint8_t>(1u << (button.button & 7));
+  if (down && !captured_) {
+    // The click that takes the mouse back is not the game's.
+    released_by_key_ = false;
+    Capture(true);
+    swallowed_buttons_ |= bit;
+    return;
+  }
+  if (!down && (swallowed_buttons_ & bit)) {
+    swallowed_buttons_ &= ~bit;
+    return;
+  }
+  if (button.button == SDL_BUTTON_LEFT) {
+    translator_.Button(platform::MouseButton::Left, down, at, input);
+  } else if (button.button == SDL_BUTTON_RIGHT) {
+    translator_.Button(platform::MouseButton::Right, down, at, input);
+  }
+}
+
+void SdlHost::OnWindowEvent(const SDL_WindowEvent& window, VirtualTime at,
+                            std::vector<InputEvent>& input) {
+  switch (window.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      if (!released_by_key_) Capture(true);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // Keys held when the focus went would otherwise repeat for ever.
+      translator_.ReleaseAll(at, input);
+      swallowed_keys_.clear();
+      Capture(false);
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+      redraw_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::Capture(bool on) {
+  on = on && options_.mouse;
+  if (on == captured_) return;
+  captured_ = on;
+  SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlHost::ToggleFullscreen() {
+  fullscreen_ = !fullscreen_;
+  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  redraw_ = true;
+}
+
+void SdlHost::TakeScreenshot() {
+  for (int n = 1; n < 10000; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "kroly-%03d.png", n);
+    const std::filesystem::path path = options_.game_dir / name;
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) continue;
+    WriteScreenshot(path);
+    return;
+  }
+}
+
+void SdlHost::WriteScreenshot(const std::filesystem::path& path) {
+  if (screen_ == nullptr) return;
+  Frame frame;
+  RenderFrame(*screen_, true, frame);
+  if (WritePng(path.string(), RgbOf(frame), frame.width, frame.height)) {
+    std::cerr << "kroly: screenshot " << path.string() << "\n";
+  } else {
+    std::cerr << "kroly: cannot write the screenshot " << path.string() << "\n";
+  }
+}
+
+void SdlHost::PresentIfDue(VirtualTime now) {
+  const auto wall = WallClock::now();
+  if (wall < next_frame_) return;
+  next_frame_ = wall + kFramePeriod;
+  Present(now);
+}
+
+void SdlHost::Present(VirtualTime now) {
+  if (screen_ == nullptr) return;
+  const bool cursor_lit = (now / kCursorHalfPeriod) % 2 == 0;
+  if (!redraw_ && !Changed(shown_, *screen_, cursor_lit)) return;
+  redraw_ = false;
+  Remember(shown_, *screen_, cursor_lit);
+  RenderFrame(*screen_, cursor_lit, frame_);
+  if (texture_ == nullptr || texture_width_ != frame_.width || texture_height_ != frame_.height) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                 frame_.width, frame_.height);
+    texture_width_ = frame_.width;
+    texture_height_ = frame_.height;
+    if (texture_ == nullptr) return;
+  }
+  SDL_UpdateTexture(texture_, nullptr, frame_.pixels.data(),
+                    frame_.width * static_cast<int>(sizeof(uint32_t)));
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  const Rect r = PresentationRect(w, h);
+  const SDL_Rect target{r.x, r.y, r.w, r.h};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+}
+
+}  // namespace
+
+std::unique_ptr<platform::Host> MakeSdlHost(const SdlOptions& options, std::string& error) {
+  auto host = std::make_unique<SdlHost>(options);
+  if (!host->Open(error)) return nullptr;
+  return host;
+}
+
+}  // namespace hosts

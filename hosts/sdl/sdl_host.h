@@ -1,0 +1,38 @@
+// The window host: the emulated PC in a real window, with real sound, keyboard and mouse, and
+// the wall clock following the virtual clock.
+//
+// Keys of the host, never seen by the game: Alt+Enter and F11 switch fullscreen on and off,
+// F12 writes a screenshot into the game directory, Ctrl+F10 lets go of the mouse pointer (a
+// click into the window takes it again).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "hosts/script.h"
+#include "platform/host.h"
+
+namespace hosts {
+
+struct SdlOptions {
+  int scale = 2;  // window size as a multiple of 640 x 480
+  bool fullscreen = false;
+  int volume = 50;  // percent
+  bool mute = false;
+  bool mouse = true;  // false: the PC has no mouse, the pointer stays free
+  std::filesystem::path game_dir = ".";  // where screenshots go
+  std::string title = "kroly";
+  // --record: the player's input is written here, in the script format, from this time of day.
+  std::string record_path;
+  int start_centiseconds = 0;
+  // --replay: input comes from this script instead of the player, until it runs out.
+  std::optional<Script> replay;
+};
+
+// Opens the window (and the sound device, when there is one). Without a display it returns
+// nullptr and says why in `error`.
+std::unique_ptr<platform::Host> MakeSdlHost(const SdlOptions& options, std::string& error);
+
+}  // namespace hosts
