@@ -11,8 +11,8 @@ namespace {
 
 using platform::Screen;
 
-// A 6-bit colour component at full 8-bit range: 63 becomes 255.
-uint32_t Expand(uint8_t c6) { return (c6 & 0x3F) * 255u / 63u; }
+// A 6-bit colour component at full 8-bit range: 63 becomes 255, 32 becomes 130.
+uint32_t Expand(uint8_t c6) { return ((c6 & 0x3Fu) * 255u + 31u) / 63u; }
 
 std::array<uint32_t, 16> ColoursOf(const Screen& screen) {
   std::array<uint32_t, 16> colours{};

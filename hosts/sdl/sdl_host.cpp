@@ -70,7 +70,7 @@ class SdlHost : public platform::Host {
   void OpenSound();
   void OpenRecording();
   void Replay(VirtualTime from, VirtualTime to, std::vector<InputEvent>& input);
-  void Pump(VirtualTime at, std::vector<InputEvent>& input);
+  void Pump(VirtualTime from, VirtualTime at, std::vector<InputEvent>& input);
   void OnKeyDown(const SDL_KeyboardEvent& key, VirtualTime at, std::vector<InputEvent>& input);
   void OnKeyUp(const SDL_KeyboardEvent& key, VirtualTime at, std::vector<InputEvent>& input);
   void OnMouseButton(const SDL_MouseButtonEvent& button, VirtualTime at,
@@ -189,9 +189,7 @@ void SdlHost::Advance(VirtualTime from, VirtualTime to, std::vector<InputEvent>&
   // replay meets the game at exactly the same moments.
   const VirtualTime stamp = platform::WholeMs(to) * platform::kUnitsPerMs;
   if (stamp > from) {
-    const size_t first = input.size();
-    Pump(stamp, input);
-    Record(input, first);
+    Pump(from, stamp, input);
   }
   PresentIfDue(to);
 }
@@ -221,17 +219,18 @@ void SdlHost::Stop(VirtualTime at) {
   throw platform::ProgramStop{0, false};
 }
 
-void SdlHost::Pump(VirtualTime at, std::vector<InputEvent>& input) {
+void SdlHost::Pump(VirtualTime from, VirtualTime at, std::vector<InputEvent>& input) {
   // While a replay runs, the player's keys and mouse are not the game's.
   const bool replaying = options_.replay && next_replayed_ < options_.replay->input.size();
   std::vector<InputEvent> ignored;
   std::vector<InputEvent>& out = replaying ? ignored : input;
+  const size_t first = input.size();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
-        translator_.Flush(at, out);
-        Stop(at);
+        // The program stops before this slice runs, and so does its replay.
+        Stop(from);
       case SDL_KEYDOWN:
         OnKeyDown(e.key, at, out);
         break;
@@ -256,6 +255,7 @@ void SdlHost::Pump(VirtualTime at, std::vector<InputEvent>& input) {
     }
   }
   translator_.Flush(at, out);
+  Record(input, first);
 }
 
 void SdlHost::OnKeyDown(const SDL_KeyboardEvent& key, VirtualTime at,

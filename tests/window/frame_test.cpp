@@ -104,7 +104,7 @@ TEST(Frame, PresentationIsFourByThreeWholeTimesWhereItFits) {
       {640, 480, {0, 0, 640, 480}},
       {1920, 1080, {320, 60, 1280, 960}},  // a wide screen: 2x with borders all round
       {2000, 1500, {40, 30, 1920, 1440}},
-      {1279, 959, {0, 0, 640, 480}},       // just short of 2x
+      {1279, 959, {319, 239, 640, 480}},   // just short of 2x
       {400, 400, {0, 50, 400, 300}},       // smaller than 1x: fitted, never cropped
       {600, 300, {100, 0, 400, 300}},
   };

@@ -34,12 +34,19 @@ int ZeroCrossings(const std::vector<float>& s, size_t begin, size_t end) {
   return n;
 }
 
-// Power of one frequency in a stretch of samples (Goertzel).
+// The tone the timer really makes for a request: its input clock divided by a whole number.
+double PitTone(int hz) {
+  return static_cast<double>(platform::kPitClockHz) / (platform::kPitClockHz / hz);
+}
+
+// Power of one frequency in a stretch of samples (Goertzel, Hann window).
 double PowerAt(const std::vector<float>& s, size_t begin, size_t end, double hz) {
   const double w = 2 * std::numbers::pi * hz / kRate;
   double s1 = 0, s2 = 0;
   for (size_t i = begin; i < end; ++i) {
-    const double s0 = s[i] + 2 * std::cos(w) * s1 - s2;
+    const double hann =
+        0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i - begin) / (end - begin));
+    const double s0 = s[i] * hann + 2 * std::cos(w) * s1 - s2;
     s2 = s1;
     s1 = s0;
   }
@@ -66,24 +73,25 @@ TEST(SquareSynth, SilenceIsExactlyZeroBeforeBetweenAndAfterTones) {
 
 TEST(SquareSynth, ToneHasThePitOfTheRequestedFrequency) {
   for (int hz : {100, 1000, 4000}) {
-    const auto s = Render({{0, hz}}, 1000);
-    // The timer's whole-number divisor sets the tone actually heard.
-    const double heard = static_cast<double>(platform::kPitClockHz) / (platform::kPitClockHz / hz);
-    EXPECT_NEAR(ZeroCrossings(s, 0, s.size()) / 2.0, heard, 1.0) << hz;
+    const auto s = Render({{0, hz}}, 1200);
+    // A second of the steady tone, away from the ringing of its start.
+    EXPECT_NEAR(ZeroCrossings(s, 4800, 52800) / 2.0, PitTone(hz), 1.0) << hz;
   }
 }
 
 TEST(SquareSynth, HighTonesDoNotAlias) {
-  // 3900 Hz: the 13th harmonic (50700 Hz) would fold back to 2700 Hz and the 11th (42900 Hz) to
-  // 5100 Hz in a naive square wave, at about -22 dB.
+  // Near 3900 Hz the 7th, 11th and 13th harmonics lie above half the sample rate; a naive
+  // square wave folds them back into the audible range at -17 to -22 dB.
+  const double f = PitTone(3900);
   const auto s = Render({{0, 3900}}, 500);
-  const double fundamental = PowerAt(s, 4800, 24000, 3900);
-  for (double alias : {2700.0, 5100.0, 12900.0}) {
-    const double db = 10 * std::log10(PowerAt(s, 4800, 24000, alias) / fundamental);
-    EXPECT_LT(db, -50) << alias << " Hz";
+  const auto db = [&](double hz) {
+    return 10 * std::log10(PowerAt(s, 4800, 24000, hz) / PowerAt(s, 4800, 24000, f));
+  };
+  for (double alias : {kRate - 7 * f, kRate - 11 * f, 13 * f - kRate}) {
+    EXPECT_LT(db(alias), -60) << alias << " Hz";
   }
-  // The harmonics that fit below half the sample rate are there.
-  EXPECT_GT(10 * std::log10(PowerAt(s, 4800, 24000, 11700) / fundamental), -12);
+  // The harmonics below half the sample rate are there, the third at about a third.
+  EXPECT_NEAR(db(3 * f), -9.5, 1.0);
 }
 
 TEST(SquareSynth, BufferSizeDoesNotChangeTheSound) {
@@ -113,7 +121,8 @@ TEST(SquareSynth, AmplitudeSetsThePeak) {
   const auto s = Render({{0, 200}}, 100, 240, 0.25f);
   float peak = 0;
   for (float v : s) peak = std::max(peak, std::abs(v));
-  EXPECT_NEAR(peak, 0.25f, 0.03f);  // a band-limited edge overshoots a little
+  EXPECT_GT(peak, 0.25f);  // a band-limited edge overshoots a little
+  EXPECT_LT(peak, 0.25f * 1.3f);
   EXPECT_EQ(Render({{0, 200}}, 100, 240, 0.0f), std::vector<float>(4800, 0.0f));
 }
 

@@ -1,0 +1,221 @@
+// The window host driven in-process, with SDL's dummy video driver and its disk audio driver:
+// what the player does becomes the PC's input, the host's own keys stay the host's, closing
+// the window is a normal stop, recordings replay, and the speaker sounds as asked.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "hosts/script.h"
+#include "hosts/sdl/sdl_host.h"
+#include "platform/runtime.h"
+#include "platform/screen.h"
+
+namespace hosts {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::InputEvent;
+using platform::InputKind;
+using platform::UnitsFromMs;
+using platform::VirtualTime;
+
+class SdlHostTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("kroly-window-" + std::to_string(::getpid()) + "-" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    options_.game_dir = dir_;
+    options_.start_centiseconds = 12 * 360000;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::unique_ptr<platform::Host> Open() {
+    std::string error;
+    auto host = MakeSdlHost(options_, error);
+    EXPECT_TRUE(host) << error;
+    if (host) host->Attach(screen_);
+    return host;
+  }
+
+  // Runs virtual time on in slices of 4 ms, as the PC does, gathering the input.
+  void Run(platform::Host& host, VirtualTime to, std::vector<InputEvent>& input) {
+    while (now_ < to) {
+      const VirtualTime next = std::min(to, now_ + UnitsFromMs(4));
+      host.Advance(now_, next, input);
+      now_ = next;
+    }
+  }
+
+  static void PushKey(Uint32 type, SDL_Scancode code, uint16_t mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = code;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+  }
+  static void Tap(SDL_Scancode code, uint16_t mod = KMOD_NONE) {
+    PushKey(SDL_KEYDOWN, code, mod);
+    PushKey(SDL_KEYUP, code, mod);
+  }
+  static void PushQuit() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+  }
+
+  fs::path dir_;
+  SdlOptions options_;
+  platform::Screen screen_;
+  VirtualTime now_ = 0;
+};
+
+TEST_F(SdlHostTest, WithoutADisplayThereIsNoWindowAndAReason) {
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  unsetenv("DISPLAY");
+  std::string error;
+  EXPECT_FALSE(MakeSdlHost(options_, error));
+  EXPECT_NE(error.find("no display"), std::string::npos) << error;
+}
+
+TEST_F(SdlHostTest, HostKeysNeverReachTheGame) {
+  auto host = Open();
+  ASSERT_TRUE(host);
+  std::vector<InputEvent> input;
+  Tap(SDL_SCANCODE_F12);                       // screenshot
+  Tap(SDL_SCANCODE_RETURN, KMOD_LALT);         // fullscreen on
+  Tap(SDL_SCANCODE_F11);                       // and off again
+  Tap(SDL_SCANCODE_F10, KMOD_LCTRL);           // let go of the mouse
+  Tap(SDL_SCANCODE_A);
+  Run(*host, UnitsFromMs(20), input);
+  ASSERT_EQ(input.size(), 2u);
+  EXPECT_EQ(input[0].kind, InputKind::KeyDown);
+  EXPECT_EQ(input[0].scan, 0x1E);
+  EXPECT_EQ(input[0].ch, 'a');
+  EXPECT_EQ(input[1].kind, InputKind::KeyUp);
+  for (const InputEvent& e : input) {
+    EXPECT_EQ(e.time % platform::kUnitsPerMs, 0) << "input lies on whole milliseconds";
+  }
+  EXPECT_TRUE(fs::exists(dir_ / "kroly-001.png"));
+}
+
+TEST_F(SdlHostTest, ClosingTheWindowStopsNormallyAndARecordingReplays) {
+  options_.record_path = (dir_ / "game.rec").string();
+  VirtualTime stop_time = 0;
+  std::vector<InputEvent> played;
+  {
+    auto host = Open();
+    ASSERT_TRUE(host);
+    Run(*host, UnitsFromMs(6), played);
+    Tap(SDL_SCANCODE_P, KMOD_LSHIFT);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_LEFT);
+    Run(*host, UnitsFromMs(14), played);
+    PushQuit();
+    try {
+      Run(*host, UnitsFromMs(40), played);
+      FAIL() << "closing the window did not stop the program";
+    } catch (const platform::ProgramStop& stop) {
+      EXPECT_EQ(stop.exit_code, 0);
+      EXPECT_FALSE(stop.runtime_error);
+    }
+    stop_time = now_;
+  }
+  ASSERT_EQ(played.size(), 3u);
+
+  ScriptError error;
+  const auto recording = LoadScript(options_.record_path, error);
+  ASSERT_TRUE(recording) << error.message;
+  EXPECT_EQ(recording->start_centiseconds, 12 * 360000);
+  ASSERT_EQ(recording->input.size(), played.size());
+  for (size_t i = 0; i < played.size(); ++i) {
+    EXPECT_EQ(recording->input[i].time, played[i].time);
+    EXPECT_EQ(recording->input[i].kind, played[i].kind);
+    EXPECT_EQ(recording->input[i].scan, played[i].scan);
+    EXPECT_EQ(recording->input[i].ch, played[i].ch);
+  }
+  ASSERT_EQ(recording->directives.size(), 1u);
+  EXPECT_EQ(recording->directives[0].kind, DirectiveKind::Stop);
+
+  // Played back, the same input arrives at the same virtual times; the keys pressed meanwhile
+  // are not the game's, and the run stops where the window was closed.
+  options_.record_path.clear();
+  options_.replay = recording;
+  now_ = 0;
+  std::vector<InputEvent> replayed;
+  auto host = Open();
+  ASSERT_TRUE(host);
+  Tap(SDL_SCANCODE_X);
+  Run(*host, UnitsFromMs(6), replayed);  // the game takes the same steps as before
+  Run(*host, UnitsFromMs(14), replayed);
+  EXPECT_THROW(Run(*host, UnitsFromMs(60), replayed), platform::ProgramStop);
+  EXPECT_EQ(now_, stop_time);
+  ASSERT_EQ(replayed.size(), played.size());
+  for (size_t i = 0; i < played.size(); ++i) {
+    EXPECT_EQ(replayed[i].time, played[i].time);
+    EXPECT_EQ(replayed[i].scan, played[i].scan);
+  }
+}
+
+// Samples the disk audio driver wrote, 16-bit mono.
+std::vector<int16_t> ReadSamples(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  return samples;
+}
+
+TEST_F(SdlHostTest, TheSpeakerSoundsAtTheRequestedPitchAndSilenceIsSilent) {
+  const fs::path file = dir_ / "sound.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  options_.volume = 100;
+  {
+    auto host = Open();
+    ASSERT_TRUE(host);
+    std::vector<InputEvent> input;
+    Run(*host, UnitsFromMs(200), input);
+    host->SpeakerChanged(now_, 1000);
+    Run(*host, UnitsFromMs(1200), input);
+    host->SpeakerChanged(now_, 0);
+    Run(*host, UnitsFromMs(1600), input);
+  }
+  const auto s = ReadSamples(file);
+  constexpr size_t kPerMs = 48;
+  const auto loud = [](int16_t v) { return v != 0; };
+  const auto first = std::find_if(s.begin(), s.end(), loud);
+  ASSERT_NE(first, s.end()) << "no sound at all";
+  const auto last = std::find_if(s.rbegin(), s.rend(), loud).base();
+  const size_t begin = first - s.begin(), end = last - s.begin();
+
+  // Silence before the tone and after it: nothing but zeros, for as long as it lasted.
+  EXPECT_GE(begin, 150 * kPerMs);
+  EXPECT_GE(s.size() - end, 200 * kPerMs);
+  // The tone lasts its second, less what the renderer skips to keep its latency: the disk
+  // driver paces itself with millisecond sleeps and falls behind the wall clock. The pitch
+  // stays true all the same: twice a cycle the wave crosses zero.
+  EXPECT_NEAR(static_cast<double>(end - begin) / kPerMs, 950.0, 100.0);
+  const size_t from = begin + 20 * kPerMs, to = end - 20 * kPerMs;
+  int crossings = 0;
+  for (size_t i = from + 1; i < to; ++i) crossings += (s[i - 1] < 0) != (s[i] < 0);
+  const double hz = crossings / 2.0 / (static_cast<double>(to - from) / 48000);
+  EXPECT_NEAR(hz, 1000.0, 10.0);
+  int16_t peak = 0;
+  for (size_t i = from; i < to; ++i) peak = std::max<int16_t>(peak, std::abs(s[i]));
+  EXPECT_GT(peak, 5000) << "the tone is audible";
+}
+
+}  // namespace
+}  // namespace hosts
