@@ -18,6 +18,11 @@
 #include "machine/startup.h"
 #include "platform/pc.h"
 
+#if KROLY_HAVE_SDL
+#include "hosts/sdl/sdl_host.h"
+#include "hosts/sdl/test_pattern.h"
+#endif
+
 namespace {
 
 std::filesystem::path DefaultDataDir() {
@@ -84,6 +89,46 @@ int RunHeadless(const app::Options& options) {
   return host.errors.empty() ? code : (code ? code : 1);
 }
 
+#if KROLY_HAVE_SDL
+int RunWindow(const app::Options& options) {
+  hosts::SdlOptions window;
+  window.scale = options.scale;
+  window.fullscreen = options.fullscreen;
+  window.volume = options.volume;
+  window.mute = options.mute;
+  window.mouse = options.machine.mouse;
+  window.game_dir = options.machine.game_dir;
+  window.record_path = options.record;
+  if (!options.script.empty()) {
+    hosts::ScriptError error;
+    window.replay = hosts::LoadScript(options.script, error);
+    if (!window.replay) {
+      std::cerr << "kroly: " << options.script << ": " << error.message << "\n";
+      return 2;
+    }
+  }
+  platform::MachineConfig machine = options.machine;
+  machine.start_centiseconds = options.start_centiseconds.value_or(
+      window.replay && window.replay->start_centiseconds ? *window.replay->start_centiseconds
+                                                         : NowCentiseconds());
+  window.start_centiseconds = machine.start_centiseconds;
+
+  std::string error;
+  auto host = hosts::MakeSdlHost(window, error);
+  if (!host) {
+    std::cerr << "kroly: " << error << "; use --headless to run without a window\n";
+    return 2;
+  }
+  platform::Pc pc(machine, *host);
+  const int code = pc.runtime.Run([&] {
+    if (options.test_pattern) hosts::RunTestPattern(pc);
+    // Otherwise the game is not built yet: the PC comes up and goes down again.
+  });
+  ShowLastWords(pc);
+  return code;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,7 +145,10 @@ int main(int argc, char** argv) {
   app::Options o = *options;
   if (o.machine.data_dir.empty()) o.machine.data_dir = DefaultDataDir();
   if (o.headless) return RunHeadless(o);
-  if (!o.start_centiseconds) o.start_centiseconds = NowCentiseconds();
+#if KROLY_HAVE_SDL
+  return RunWindow(o);
+#else
   std::cerr << "kroly: this build has no window; run it with --headless\n";
   return 2;
+#endif
 }

@@ -36,6 +36,7 @@ std::string UsageText() {
          "  --mute               no sound\n"
          "  --record FILE        write what the player does, for --replay\n"
          "  --replay FILE        play a recording back in the window\n"
+         "  --test-pattern       show a test picture instead of the game (keys: T, G, E, S, Esc)\n"
          "headless:\n"
          "  --headless           no window and no sound: input from a script\n"
          "  --script FILE        the input script (also --replay FILE)\n"
@@ -128,6 +129,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.volume = static_cast<int>(n);
     } else if (a == "--mute") {
       o.mute = true;
+    } else if (a == "--test-pattern") {
+      o.test_pattern = true;
     } else {
       error = "unknown option " + a + " (see --help)";
       return std::nullopt;

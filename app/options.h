@@ -23,6 +23,7 @@ struct Options {
   bool fullscreen = false;
   int volume = 50;  // percent
   bool mute = false;
+  bool test_pattern = false;  // a picture of the host's own instead of the game
   bool help = false;
 };
 

@@ -59,7 +59,7 @@ VirtualTime Pacer::VirtualOf(WallClock::time_point wall) const {
   return a.virt + UnitsOf(wall - a.wall);
 }
 
-WallClock::time_point Pacer::WaitUntil(VirtualTime from, VirtualTime target) {
+std::optional<WallClock::time_point> Pacer::WaitUntil(VirtualTime from, VirtualTime target) {
   const auto now = WallClock::now();
   Anchor a = Read();
   if (!a.set) {
@@ -70,9 +70,10 @@ WallClock::time_point Pacer::WaitUntil(VirtualTime from, VirtualTime target) {
   if (now - deadline > kMaxBehind) {
     // A stall (window dragged, machine busy): carry on from here rather than rush the game.
     Write(Anchor{now, target, true});
-    return now;
+    return std::nullopt;
   }
-  if (deadline > now) SleepUntil(deadline);
+  if (deadline - now < kShortestSleep) return std::nullopt;
+  SleepUntil(deadline);
   return deadline;
 }
 

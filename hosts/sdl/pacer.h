@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <optional>
 
 #include "platform/time.h"
 
@@ -16,9 +17,15 @@ class Pacer {
   // Further behind than this, a wait gives up the lost time instead of racing to catch up.
   static constexpr std::chrono::milliseconds kMaxBehind{100};
 
+  // A deadline closer than this is not slept for: the next wait sleeps the time with its own,
+  // so that a loop of 1 ms steps wakes the machine half as often. Virtual time may run ahead
+  // of the wall clock by this much.
+  static constexpr std::chrono::milliseconds kShortestSleep{2};
+
   // Sleeps (absolute deadline, no busy wait) until the wall clock reaches `target`. The first
-  // call anchors `from` to now. Returns the deadline it slept for.
-  WallClock::time_point WaitUntil(platform::VirtualTime from, platform::VirtualTime target);
+  // call anchors `from` to now. Returns the deadline when it slept.
+  std::optional<WallClock::time_point> WaitUntil(platform::VirtualTime from,
+                                                 platform::VirtualTime target);
 
   // The wall instant of a virtual time, and the virtual time of a wall instant, under the
   // current anchor. Safe to call from another thread (the audio callback).

@@ -1,11 +1,14 @@
 #include "hosts/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "hosts/png.h"
 #include "hosts/sdl/frame.h"
@@ -22,6 +25,8 @@ using platform::InputEvent;
 using platform::VirtualTime;
 
 constexpr auto kFramePeriod = std::chrono::microseconds(16'667);
+// The host's events are fetched at most this often: a loop of 1 ms steps need not ask each time.
+constexpr auto kPumpPeriod = std::chrono::microseconds(1'900);
 // The text cursor blinks as the card blinks it: 16 frames on, 16 off at 70 Hz.
 constexpr VirtualTime kCursorHalfPeriod = platform::UnitsFromMs(229);
 
@@ -81,7 +86,7 @@ class SdlHost : public platform::Host {
   void ToggleFullscreen();
   void TakeScreenshot();
   void WriteScreenshot(const std::filesystem::path& path);
-  void PresentIfDue(VirtualTime now);
+  void PresentIfDue(VirtualTime now, WallClock::time_point wall);
   void Present(VirtualTime now);
   void Record(const std::vector<InputEvent>& input, size_t first);
   [[noreturn]] void Stop(VirtualTime at);
@@ -107,6 +112,7 @@ class SdlHost : public platform::Host {
   ShownScreen shown_;
   bool redraw_ = true;
   WallClock::time_point next_frame_{};
+  WallClock::time_point next_pump_{};
 
   std::ofstream record_;
   size_t next_replayed_ = 0;
@@ -160,13 +166,37 @@ bool SdlHost::OpenWindow(std::string& error) {
   return true;
 }
 
+// Sound libraries below SDL report their failures on stderr themselves, many lines of them,
+// while SDL tries its drivers; the player gets one line of ours instead.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(dup(STDERR_FILENO)) {
+    const int null = open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_;
+};
+
 void SdlHost::OpenSound() {
+  std::optional<QuietStderr> quiet(std::in_place);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    quiet.reset();
     std::cerr << "kroly: no sound device (" << SDL_GetError() << "); playing without sound\n";
     return;
   }
   sdl_.audio = true;
   speaker_ = std::make_unique<SpeakerOutput>(pacer_, options_.volume, options_.mute);
+  quiet.reset();
   if (!speaker_->error().empty()) {
     std::cerr << "kroly: no sound device (" << speaker_->error() << "); playing without sound\n";
   }
@@ -183,15 +213,19 @@ void SdlHost::SpeakerChanged(VirtualTime at, int freq_hz) {
 }
 
 void SdlHost::Advance(VirtualTime from, VirtualTime to, std::vector<InputEvent>& input) {
-  pacer_.WaitUntil(from, to);
+  if (const auto deadline = pacer_.WaitUntil(from, to); deadline && options_.on_wake) {
+    options_.on_wake(std::chrono::duration<double, std::milli>(WallClock::now() - *deadline).count());
+  }
   if (options_.replay) Replay(from, to, input);
   // The player's input is stamped on whole milliseconds, as recordings hold it, so that a
   // replay meets the game at exactly the same moments.
   const VirtualTime stamp = platform::WholeMs(to) * platform::kUnitsPerMs;
-  if (stamp > from) {
+  const auto wall = WallClock::now();
+  if (stamp > from && wall >= next_pump_) {
+    next_pump_ = wall + kPumpPeriod;
     Pump(from, stamp, input);
   }
-  PresentIfDue(to);
+  PresentIfDue(to, wall);
 }
 
 void SdlHost::Replay(VirtualTime from, VirtualTime to, std::vector<InputEvent>& input) {
@@ -377,8 +411,7 @@ void SdlHost::WriteScreenshot(const std::filesystem::path& path) {
   }
 }
 
-void SdlHost::PresentIfDue(VirtualTime now) {
-  const auto wall = WallClock::now();
+void SdlHost::PresentIfDue(VirtualTime now, WallClock::time_point wall) {
   if (wall < next_frame_) return;
   next_frame_ = wall + kFramePeriod;
   Present(now);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,8 @@ struct SdlOptions {
   int start_centiseconds = 0;
   // --replay: input comes from this script instead of the player, until it runs out.
   std::optional<Script> replay;
+  // For benchmarks: told after every sleep how late, in milliseconds, the host woke up.
+  std::function<void(double late_ms)> on_wake;
 };
 
 // Opens the window (and the sound device, when there is one). Without a display it returns
