@@ -52,10 +52,11 @@ void Measure(const Scenario& s, platform::Pc& pc, std::vector<double>& late_ms) 
   }
   const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
   const double cpu = CpuSeconds() - cpu0;
-  std::printf("%-44s %2d s: CPU %5.2f %% of one core; wake-ups late by median %.3f ms, "
-              "p99 %.3f ms, max %.3f ms (%zu sleeps)\n",
-              s.name, s.seconds, 100 * cpu / wall, Percentile(late_ms, 0.5),
-              Percentile(late_ms, 0.99), Percentile(late_ms, 1.0), late_ms.size());
+  std::printf(
+      "%-44s %2d s: CPU %5.2f %% of one core; wake-ups late by median %.3f ms, "
+      "p99 %.3f ms, max %.3f ms (%zu sleeps)\n",
+      s.name, s.seconds, 100 * cpu / wall, Percentile(late_ms, 0.5), Percentile(late_ms, 0.99),
+      Percentile(late_ms, 1.0), late_ms.size());
 }
 
 }  // namespace

@@ -12,7 +12,9 @@ namespace {
 using platform::Screen;
 
 // A 6-bit colour component at full 8-bit range: 63 becomes 255, 32 becomes 130.
-uint32_t Expand(uint8_t c6) { return ((c6 & 0x3Fu) * 255u + 31u) / 63u; }
+uint32_t Expand(uint8_t c6) {
+  return ((c6 & 0x3Fu) * 255u + 31u) / 63u;
+}
 
 std::array<uint32_t, 16> ColoursOf(const Screen& screen) {
   std::array<uint32_t, 16> colours{};
@@ -48,8 +50,8 @@ void RenderText(const Screen& screen, const std::array<uint32_t, 16>& colours, b
       const platform::TextCell& cell = screen.text[row * platform::kTextColumns + column];
       const uint32_t fg = colours[cell.attr & 15];
       const uint32_t bg = colours[cell.attr >> 4];
-      const bool cursor_here = cursor_lit && screen.cursor_visible &&
-                               row == screen.cursor_row && column == screen.cursor_column;
+      const bool cursor_here = cursor_lit && screen.cursor_visible && row == screen.cursor_row &&
+                               column == screen.cursor_column;
       for (int y = 0; y < kCellHeight; ++y) {
         uint8_t bits = font[cell.ch * kCellHeight + y];
         if (cursor_here && y >= kCursorTop && y <= kCursorBottom) bits = 0xFF;

@@ -47,7 +47,9 @@ void Pacer::Write(const Anchor& anchor) {
   anchor_ = anchor;
 }
 
-bool Pacer::anchored() const { return Read().set; }
+bool Pacer::anchored() const {
+  return Read().set;
+}
 
 WallClock::time_point Pacer::WallOf(VirtualTime v) const {
   const Anchor a = Read();

@@ -80,8 +80,7 @@ class SdlHost : public platform::Host {
   void OnKeyUp(const SDL_KeyboardEvent& key, VirtualTime at, std::vector<InputEvent>& input);
   void OnMouseButton(const SDL_MouseButtonEvent& button, VirtualTime at,
                      std::vector<InputEvent>& input);
-  void OnWindowEvent(const SDL_WindowEvent& window, VirtualTime at,
-                     std::vector<InputEvent>& input);
+  void OnWindowEvent(const SDL_WindowEvent& window, VirtualTime at, std::vector<InputEvent>& input);
   void Capture(bool on);
   void ToggleFullscreen();
   void TakeScreenshot();
@@ -103,7 +102,7 @@ class SdlHost : public platform::Host {
   std::unique_ptr<SpeakerOutput> speaker_;
   InputTranslator translator_;
   std::vector<SDL_Scancode> swallowed_keys_;  // host keys down: their release is ours too
-  uint8_t swallowed_buttons_ = 0;            // the click that took the mouse back
+  uint8_t swallowed_buttons_ = 0;             // the click that took the mouse back
   bool captured_ = false;
   bool released_by_key_ = false;
   bool fullscreen_ = false;
@@ -148,9 +147,8 @@ bool SdlHost::OpenWindow(std::string& error) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   fullscreen_ = options_.fullscreen;
-  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                             SDL_WINDOWPOS_CENTERED, 640 * options_.scale, 480 * options_.scale,
-                             flags);
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             640 * options_.scale, 480 * options_.scale, flags);
   if (window_ == nullptr) {
     error = std::string("cannot open a window (") + SDL_GetError() + ")";
     return false;
@@ -214,7 +212,8 @@ void SdlHost::SpeakerChanged(VirtualTime at, int freq_hz) {
 
 void SdlHost::Advance(VirtualTime from, VirtualTime to, std::vector<InputEvent>& input) {
   if (const auto deadline = pacer_.WaitUntil(from, to); deadline && options_.on_wake) {
-    options_.on_wake(std::chrono::duration<double, std::milli>(WallClock::now() - *deadline).count());
+    options_.on_wake(
+        std::chrono::duration<double, std::milli>(WallClock::now() - *deadline).count());
   }
   if (options_.replay) Replay(from, to, input);
   // The player's input is stamped on whole milliseconds, as recordings hold it, so that a

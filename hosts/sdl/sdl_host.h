@@ -22,7 +22,7 @@ struct SdlOptions {
   bool fullscreen = false;
   int volume = 50;  // percent
   bool mute = false;
-  bool mouse = true;  // false: the PC has no mouse, the pointer stays free
+  bool mouse = true;                     // false: the PC has no mouse, the pointer stays free
   std::filesystem::path game_dir = ".";  // where screenshots go
   std::string title = "kroly";
   // --record: the player's input is written here, in the script format, from this time of day.

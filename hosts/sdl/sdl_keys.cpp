@@ -115,7 +115,9 @@ const KeyRow* Find(const std::array<KeyRow, N>& rows, SDL_Scancode code) {
   return nullptr;
 }
 
-bool IsLetter(char c) { return c >= 'a' && c <= 'z'; }
+bool IsLetter(char c) {
+  return c >= 'a' && c <= 'z';
+}
 
 platform::Keystroke MainKeystroke(const KeyRow& row, uint16_t mod) {
   const bool shift = mod & KMOD_SHIFT;
@@ -149,8 +151,10 @@ std::optional<platform::Keystroke> KeystrokeOf(SDL_Scancode code, uint16_t mod) 
   if (const KeyRow* row = Find(kCursorKeys, code)) return platform::Keystroke{row->scan, 0};
   if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10) {
     const int index = code - SDL_SCANCODE_F1;
-    const int base = (mod & KMOD_ALT) ? 0x68 : (mod & KMOD_CTRL) ? 0x5E : (mod & KMOD_SHIFT) ? 0x54
-                                                                                           : 0x3B;
+    const int base = (mod & KMOD_ALT)     ? 0x68
+                     : (mod & KMOD_CTRL)  ? 0x5E
+                     : (mod & KMOD_SHIFT) ? 0x54
+                                          : 0x3B;
     return platform::Keystroke{static_cast<uint8_t>(base + index), 0};
   }
   return std::nullopt;

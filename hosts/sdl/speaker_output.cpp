@@ -82,8 +82,7 @@ void SpeakerOutput::Fill(int16_t* out, int count) {
     std::fill(out, out + count, 0);
     return;
   }
-  const double target =
-      static_cast<double>(pacer_.VirtualOf(WallClock::now()) - kLatency);
+  const double target = static_cast<double>(pacer_.VirtualOf(WallClock::now()) - kLatency);
   const double step = StepFor(target);
   buffer_.resize(count);
   synth_.Render(cursor_, step, due_, buffer_.data(), count);

@@ -31,7 +31,8 @@ Kernel MakeKernel() {
       h[j] = sinc * std::max(0.0, blackman);
       total += h[j];
     }
-    for (int j = 0; j < SquareSynth::kTaps; ++j) kernel[phase][j] = static_cast<float>(h[j] / total);
+    for (int j = 0; j < SquareSynth::kTaps; ++j)
+      kernel[phase][j] = static_cast<float>(h[j] / total);
   }
   return kernel;
 }
@@ -43,7 +44,9 @@ const Kernel& TheKernel() {
 
 }  // namespace
 
-SquareSynth::SquareSynth(int sample_rate) : sample_rate_(sample_rate) { TheKernel(); }
+SquareSynth::SquareSynth(int sample_rate) : sample_rate_(sample_rate) {
+  TheKernel();
+}
 
 void SquareSynth::SetAmplitude(float amplitude) {
   amplitude = std::clamp(amplitude, 0.0f, 1.0f);
@@ -82,8 +85,8 @@ void SquareSynth::Apply(const SpeakerChange& change, double at) {
   pending_delta_ = Level() - before;
 }
 
-void SquareSynth::Render(double start, double step, std::deque<SpeakerChange>& changes,
-                         float* out, int count) {
+void SquareSynth::Render(double start, double step, std::deque<SpeakerChange>& changes, float* out,
+                         int count) {
   work_.assign(static_cast<size_t>(count) + kTaps, 0.0f);
   std::copy(acc_.begin(), acc_.end(), work_.begin());
   const double end = start + step * count;

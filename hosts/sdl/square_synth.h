@@ -24,8 +24,7 @@ class SquareSynth {
   // Renders `count` samples; sample i stands for virtual time start + i * step. Changes due
   // before the end of the span are applied in time order and removed from the queue; a change
   // that is already late takes effect at the first sample.
-  void Render(double start, double step, std::deque<SpeakerChange>& changes, float* out,
-              int count);
+  void Render(double start, double step, std::deque<SpeakerChange>& changes, float* out, int count);
 
   // Moves the wave's running edges by `units`, for when the renderer's own time jumps.
   void Shift(double units) { next_edge_ += units; }
@@ -41,11 +40,11 @@ class SquareSynth {
   int sample_rate_;
   float amplitude_ = 0.25f;
   int hz_ = 0;
-  int sign_ = 0;  // -1, 0 (speaker at rest) or +1
-  double half_period_ = 0;  // virtual units
-  double next_edge_ = 0;    // virtual time of the next flip while a tone sounds
-  double sum_ = 0;          // the integrator that turns impulses into steps
-  int quiet_samples_ = 0;   // samples since the last step began to come out
+  int sign_ = 0;                    // -1, 0 (speaker at rest) or +1
+  double half_period_ = 0;          // virtual units
+  double next_edge_ = 0;            // virtual time of the next flip while a tone sounds
+  double sum_ = 0;                  // the integrator that turns impulses into steps
+  int quiet_samples_ = 0;           // samples since the last step began to come out
   double pending_delta_ = 0;        // the step of the change just applied
   double pending_volume_step_ = 0;  // a volume change, stepped in at the next render
   std::vector<float> acc_ = std::vector<float>(kTaps, 0.0f);  // impulses still to come out

@@ -1,7 +1,8 @@
 // What the window shows of the emulated display, and where.
+#include "hosts/sdl/frame.h"
+
 #include <gtest/gtest.h>
 
-#include "hosts/sdl/frame.h"
 #include "platform/graph.h"
 
 namespace hosts {
@@ -100,12 +101,12 @@ TEST(Frame, PresentationIsFourByThreeWholeTimesWhereItFits) {
     Rect expected;
   };
   const Case cases[] = {
-      {1280, 960, {0, 0, 1280, 960}},      // the default window
+      {1280, 960, {0, 0, 1280, 960}},  // the default window
       {640, 480, {0, 0, 640, 480}},
       {1920, 1080, {320, 60, 1280, 960}},  // a wide screen: 2x with borders all round
       {2000, 1500, {40, 30, 1920, 1440}},
-      {1279, 959, {319, 239, 640, 480}},   // just short of 2x
-      {400, 400, {0, 50, 400, 300}},       // smaller than 1x: fitted, never cropped
+      {1279, 959, {319, 239, 640, 480}},  // just short of 2x
+      {400, 400, {0, 50, 400, 300}},      // smaller than 1x: fitted, never cropped
       {600, 300, {100, 0, 400, 300}},
   };
   for (const Case& c : cases) {

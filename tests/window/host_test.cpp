@@ -1,9 +1,8 @@
 // The window host driven in-process, with SDL's dummy video driver and its disk audio driver:
 // what the player does becomes the PC's input, the host's own keys stay the host's, closing
 // the window is a normal stop, recordings replay, and the speaker sounds as asked.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -29,9 +28,9 @@ using platform::VirtualTime;
 class SdlHostTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("kroly-window-" + std::to_string(::getpid()) + "-" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ =
+        fs::temp_directory_path() / ("kroly-window-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -49,13 +48,18 @@ class SdlHostTest : public testing::Test {
     return host;
   }
 
-  // Runs virtual time on in slices of 4 ms, as the PC does, gathering the input.
+  // Runs virtual time on in slices of 2 ms, gathering the input.
   void Run(platform::Host& host, VirtualTime to, std::vector<InputEvent>& input) {
     while (now_ < to) {
-      const VirtualTime next = std::min(to, now_ + UnitsFromMs(4));
+      const VirtualTime next = std::min(to, now_ + UnitsFromMs(2));
       host.Advance(now_, next, input);
       now_ = next;
     }
+  }
+  // Runs on until `count` events have come in (the host fetches its events every few ms).
+  void RunUntil(platform::Host& host, size_t count, std::vector<InputEvent>& input) {
+    const VirtualTime give_up = now_ + UnitsFromMs(1000);
+    while (input.size() < count && now_ < give_up) Run(host, now_ + UnitsFromMs(2), input);
   }
 
   static void PushKey(Uint32 type, SDL_Scancode code, uint16_t mod = KMOD_NONE) {
@@ -94,12 +98,13 @@ TEST_F(SdlHostTest, HostKeysNeverReachTheGame) {
   auto host = Open();
   ASSERT_TRUE(host);
   std::vector<InputEvent> input;
-  Tap(SDL_SCANCODE_F12);                       // screenshot
-  Tap(SDL_SCANCODE_RETURN, KMOD_LALT);         // fullscreen on
-  Tap(SDL_SCANCODE_F11);                       // and off again
-  Tap(SDL_SCANCODE_F10, KMOD_LCTRL);           // let go of the mouse
+  Tap(SDL_SCANCODE_F12);                // screenshot
+  Tap(SDL_SCANCODE_RETURN, KMOD_LALT);  // fullscreen on
+  Tap(SDL_SCANCODE_F11);                // and off again
+  Tap(SDL_SCANCODE_F10, KMOD_LCTRL);    // let go of the mouse
   Tap(SDL_SCANCODE_A);
-  Run(*host, UnitsFromMs(20), input);
+  RunUntil(*host, 2, input);
+  Run(*host, now_ + UnitsFromMs(20), input);
   ASSERT_EQ(input.size(), 2u);
   EXPECT_EQ(input[0].kind, InputKind::KeyDown);
   EXPECT_EQ(input[0].scan, 0x1E);
@@ -121,10 +126,10 @@ TEST_F(SdlHostTest, ClosingTheWindowStopsNormallyAndARecordingReplays) {
     Run(*host, UnitsFromMs(6), played);
     Tap(SDL_SCANCODE_P, KMOD_LSHIFT);
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_LEFT);
-    Run(*host, UnitsFromMs(14), played);
+    RunUntil(*host, 3, played);
     PushQuit();
     try {
-      Run(*host, UnitsFromMs(40), played);
+      Run(*host, now_ + UnitsFromMs(1000), played);
       FAIL() << "closing the window did not stop the program";
     } catch (const platform::ProgramStop& stop) {
       EXPECT_EQ(stop.exit_code, 0);
@@ -157,9 +162,7 @@ TEST_F(SdlHostTest, ClosingTheWindowStopsNormallyAndARecordingReplays) {
   auto host = Open();
   ASSERT_TRUE(host);
   Tap(SDL_SCANCODE_X);
-  Run(*host, UnitsFromMs(6), replayed);  // the game takes the same steps as before
-  Run(*host, UnitsFromMs(14), replayed);
-  EXPECT_THROW(Run(*host, UnitsFromMs(60), replayed), platform::ProgramStop);
+  EXPECT_THROW(Run(*host, UnitsFromMs(1000), replayed), platform::ProgramStop);
   EXPECT_EQ(now_, stop_time);
   ASSERT_EQ(replayed.size(), played.size());
   for (size_t i = 0; i < played.size(); ++i) {
@@ -187,7 +190,7 @@ TEST_F(SdlHostTest, TheSpeakerSoundsAtTheRequestedPitchAndSilenceIsSilent) {
     ASSERT_TRUE(host);
     std::vector<InputEvent> input;
     Run(*host, UnitsFromMs(200), input);
-    host->SpeakerChanged(now_, 1000);
+    host->SpeakerChanged(now_, 1000);  // the PC stamps its changes with its own time
     Run(*host, UnitsFromMs(1200), input);
     host->SpeakerChanged(now_, 0);
     Run(*host, UnitsFromMs(1600), input);

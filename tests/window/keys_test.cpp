@@ -67,18 +67,18 @@ TEST(SdlKeys, KeystrokesFollowTheBiosOfAUsKeyboard) {
 }
 
 TEST(SdlKeys, ModifiersLocksAndForeignKeysMakeNoKeystroke) {
-  for (SDL_Scancode code : {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RCTRL, SDL_SCANCODE_LALT,
-                            SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_NUMLOCKCLEAR, SDL_SCANCODE_LGUI,
-                            SDL_SCANCODE_VOLUMEUP}) {
+  for (SDL_Scancode code :
+       {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RCTRL, SDL_SCANCODE_LALT, SDL_SCANCODE_CAPSLOCK,
+        SDL_SCANCODE_NUMLOCKCLEAR, SDL_SCANCODE_LGUI, SDL_SCANCODE_VOLUMEUP}) {
     EXPECT_FALSE(KeystrokeOf(code, KMOD_NONE)) << SDL_GetScancodeName(code);
   }
 }
 
 TEST(Cp437, TypedCharactersBecomeCodePageBytes) {
-  const std::pair<char32_t, int> cases[] = {
-      {U'a', 'a'},  {U'~', '~'},  {U'ä', 0x84}, {U'ö', 0x94}, {U'ü', 0x81}, {U'Ä', 0x8E},
-      {U'Ö', 0x99}, {U'Ü', 0x9A}, {U'ß', 0xE1}, {U'é', 0x82}, {U'§', 0x15}, {U'°', 0xF8},
-      {U'€', -1},   {U'\n', -1},  {U'\x7F', -1}};
+  const std::pair<char32_t, int> cases[] = {{U'a', 'a'},  {U'~', '~'},  {U'ä', 0x84}, {U'ö', 0x94},
+                                            {U'ü', 0x81}, {U'Ä', 0x8E}, {U'Ö', 0x99}, {U'Ü', 0x9A},
+                                            {U'ß', 0xE1}, {U'é', 0x82}, {U'§', 0x15}, {U'°', 0xF8},
+                                            {U'€', -1},   {U'\n', -1},  {U'\x7F', -1}};
   for (const auto& [c, byte] : cases) {
     const auto got = Cp437FromUnicode(c);
     if (byte < 0) {
@@ -92,7 +92,10 @@ TEST(Cp437, TypedCharactersBecomeCodePageBytes) {
 TEST(Cp437, DecodesUtf8AndSkipsMalformedBytes) {
   EXPECT_EQ(DecodeUtf8("a\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80"),
             (std::vector<char32_t>{U'a', U'ä', U'€', U'\U0001F600'}));
-  EXPECT_EQ(DecodeUtf8("\xC3" "b\x80" "c\xE2\x82"), (std::vector<char32_t>{U'b', U'c'}));
+  EXPECT_EQ(DecodeUtf8("\xC3"
+                       "b\x80"
+                       "c\xE2\x82"),
+            (std::vector<char32_t>{U'b', U'c'}));
 }
 
 // Feeds host events as they arrive in one batch.
@@ -146,8 +149,8 @@ TEST_F(Translate, WithoutTextTheUsLayoutDecides) {
   Down(SDL_SCANCODE_Q, KMOD_LSHIFT);
   Down(SDL_SCANCODE_LEFT);
   Flush();
-  EXPECT_EQ(Strokes(), (std::vector<Stroke>{{InputKind::KeyDown, 0x10, 'Q'},
-                                            {InputKind::KeyDown, 0x4B, 0}}));
+  EXPECT_EQ(Strokes(),
+            (std::vector<Stroke>{{InputKind::KeyDown, 0x10, 'Q'}, {InputKind::KeyDown, 0x4B, 0}}));
 }
 
 TEST_F(Translate, HostRepeatsAndTheirTextAreDropped) {
@@ -158,8 +161,8 @@ TEST_F(Translate, HostRepeatsAndTheirTextAreDropped) {
   Down(SDL_SCANCODE_A, KMOD_NONE, true);
   Text("a");
   Up(SDL_SCANCODE_A);
-  EXPECT_EQ(Strokes(), (std::vector<Stroke>{{InputKind::KeyDown, 0x1E, 'a'},
-                                            {InputKind::KeyUp, 0x1E, 0}}));
+  EXPECT_EQ(Strokes(),
+            (std::vector<Stroke>{{InputKind::KeyDown, 0x1E, 'a'}, {InputKind::KeyUp, 0x1E, 0}}));
 }
 
 TEST_F(Translate, AltCombinationsKeepTheBiosCodeButAltGrTypes) {
@@ -168,8 +171,8 @@ TEST_F(Translate, AltCombinationsKeepTheBiosCodeButAltGrTypes) {
   Down(SDL_SCANCODE_Q, KMOD_RALT);
   Text("@");  // AltGr+Q on a German layout
   Flush();
-  EXPECT_EQ(Strokes(), (std::vector<Stroke>{{InputKind::KeyDown, 0x1F, 0},
-                                            {InputKind::KeyDown, 0x10, '@'}}));
+  EXPECT_EQ(Strokes(),
+            (std::vector<Stroke>{{InputKind::KeyDown, 0x1F, 0}, {InputKind::KeyDown, 0x10, '@'}}));
 }
 
 TEST_F(Translate, KeypadDigitsAreTypedOnce) {

@@ -95,8 +95,8 @@ TEST(SquareSynth, HighTonesDoNotAlias) {
 }
 
 TEST(SquareSynth, BufferSizeDoesNotChangeTheSound) {
-  const std::deque<SpeakerChange> changes = {{UnitsFromMs(3), 1234}, {UnitsFromMs(37), 0},
-                                             {UnitsFromMs(41), 777}};
+  const std::deque<SpeakerChange> changes = {
+      {UnitsFromMs(3), 1234}, {UnitsFromMs(37), 0}, {UnitsFromMs(41), 777}};
   const auto whole = Render(changes, 100, 4800);
   const auto pieces = Render(changes, 100, 7);
   ASSERT_EQ(whole.size(), pieces.size());

@@ -1,0 +1,326 @@
+// The real program in a real window on a virtual X server: the test picture is drawn, keys
+// typed with xdotool reach it, and screenshots of the whole screen show the picture at 4:3 in
+// its window, 640 x 480 at twice its size and 640 x 350 and the text screen stretched to fit.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "hosts/sdl/test_pattern.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// A child process that is always ended, however the test ends.
+class Child {
+ public:
+  // Starts `argv` with extra environment `env`; its stdout goes to the pipe read by Output().
+  Child(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+    int out[2];
+    if (pipe(out) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      close(out[0]);
+      if (out[1] != STDOUT_FILENO) close(out[1]);
+      for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+      std::vector<char*> args;
+      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      execvp(args[0], args.data());
+      _exit(127);
+    }
+    close(out[1]);
+    out_ = out[0];
+  }
+  ~Child() {
+    if (pid_ > 0 && !exit_code_) {
+      kill(pid_, SIGTERM);
+      if (!Wait(2s)) {
+        kill(pid_, SIGKILL);
+        Wait(2s);
+      }
+    }
+    if (out_ >= 0) close(out_);
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  bool started() const { return pid_ > 0; }
+
+  // Waits for the exit; the exit code, or nullopt when it did not end in time.
+  std::optional<int> Wait(Clock::duration timeout) {
+    const auto end = Clock::now() + timeout;
+    while (!exit_code_) {
+      int status = 0;
+      const pid_t r = waitpid(pid_, &status, WNOHANG);
+      if (r == pid_) {
+        exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      } else if (r < 0 || Clock::now() > end) {
+        break;
+      } else {
+        std::this_thread::sleep_for(10ms);
+      }
+    }
+    return exit_code_;
+  }
+
+  // Everything the child writes on stdout until it closes it or the time is up.
+  std::string Output(Clock::duration timeout) {
+    std::string text;
+    const auto end = Clock::now() + timeout;
+    char buffer[65536];
+    while (Clock::now() < end) {
+      pollfd p{out_, POLLIN, 0};
+      const int left = static_cast<int>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count());
+      if (poll(&p, 1, std::max(left, 1)) <= 0) break;
+      const ssize_t n = read(out_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      text.append(buffer, static_cast<size_t>(n));
+    }
+    return text;
+  }
+
+  // Reads up to the first newline (for Xvfb's display number).
+  std::string Line(Clock::duration timeout) {
+    std::string text;
+    const auto end = Clock::now() + timeout;
+    while (Clock::now() < end && text.find('\n') == std::string::npos) {
+      pollfd p{out_, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) continue;
+      char c;
+      if (read(out_, &c, 1) != 1) break;
+      text.push_back(c);
+    }
+    return text;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  std::optional<int> exit_code_;
+};
+
+// Runs a short command to its end; its stdout, or nullopt when it failed or hung.
+std::optional<std::string> RunCommand(const std::vector<std::string>& argv,
+                                      const std::vector<std::string>& env,
+                                      Clock::duration timeout = 10s) {
+  Child child(argv, env);
+  if (!child.started()) return std::nullopt;
+  std::string out = child.Output(timeout);
+  const auto code = child.Wait(1s);
+  if (!code || *code != 0) return std::nullopt;
+  return out;
+}
+
+struct Rgb {
+  uint8_t r = 0, g = 0, b = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+  return os << "rgb(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ")";
+}
+
+// A screenshot in X's window dump format, as xwd writes it for a 24-bit screen: 32 or 24 bits a
+// pixel, least significant byte first or last.
+struct Shot {
+  int width = 0, height = 0;
+  std::vector<Rgb> pixels;
+  Rgb At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+uint32_t Big32(const std::string& d, size_t at) {
+  return uint32_t(uint8_t(d[at])) << 24 | uint32_t(uint8_t(d[at + 1])) << 16 |
+         uint32_t(uint8_t(d[at + 2])) << 8 | uint32_t(uint8_t(d[at + 3]));
+}
+
+std::optional<Shot> ParseXwd(const std::string& d) {
+  if (d.size() < 100) return std::nullopt;
+  const uint32_t header = Big32(d, 0), width = Big32(d, 16), height = Big32(d, 20);
+  const uint32_t byte_order = Big32(d, 28), bytes = Big32(d, 44) / 8, line = Big32(d, 48);
+  const uint32_t colours = Big32(d, 76);
+  const size_t start = header + size_t{colours} * 12;
+  if ((bytes != 3 && bytes != 4) || line < width * bytes ||
+      d.size() < start + size_t{line} * height) {
+    return std::nullopt;
+  }
+  Shot shot;
+  shot.width = static_cast<int>(width);
+  shot.height = static_cast<int>(height);
+  shot.pixels.resize(size_t{width} * height);
+  for (uint32_t y = 0; y < height; ++y) {
+    for (uint32_t x = 0; x < width; ++x) {
+      const size_t at = start + size_t{y} * line + size_t{x} * bytes;
+      uint32_t v = 0;
+      for (uint32_t k = 0; k < bytes; ++k) {
+        const uint32_t byte = uint8_t(d[at + k]);
+        v |= byte_order == 0 ? byte << (8 * k) : byte << (8 * (bytes - 1 - k));
+      }
+      shot.pixels[size_t{y} * width + x] = {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+    }
+  }
+  return shot;
+}
+
+Rgb PatternColour(int i) {
+  const auto c = hosts::TestPatternColour(i);
+  const auto expand = [](uint8_t v) { return uint8_t((v * 255 + 31) / 63); };
+  return {expand(c.r), expand(c.g), expand(c.b)};
+}
+
+bool HaveTool(const char* name) {
+  return RunCommand({"sh", "-c", std::string("command -v ") + name}, {}, 5s).has_value();
+}
+
+class XvfbTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "xdotool", "xwd"}) {
+      ASSERT_TRUE(HaveTool(tool)) << tool << " is missing: tools/setup.sh installs it";
+    }
+    dir_ = fs::temp_directory_path() / ("kroly-xvfb-" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+    // Xvfb picks a free display itself and names it on the descriptor it is given.
+    xvfb_ =
+        std::make_unique<Child>(std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0",
+                                                         "1600x1200x24", "-br", "-nolisten", "tcp"},
+                                std::vector<std::string>{});
+    const std::string number = xvfb_->Line(15s);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    display_ = "DISPLAY=:" + number.substr(0, number.find('\n'));
+  }
+  void TearDown() override {
+    game_.reset();
+    xvfb_.reset();
+    fs::remove_all(dir_);
+  }
+
+  std::vector<std::string> Env() const {
+    return {display_, "SDL_AUDIODRIVER=dummy", "HOME=" + dir_.string()};
+  }
+
+  std::optional<Shot> Screenshot() {
+    const auto dump = RunCommand({"xwd", "-root", "-silent"}, Env());
+    if (!dump) return std::nullopt;
+    return ParseXwd(*dump);
+  }
+
+  // Takes screenshots until `ready` holds for one (the window draws at its own pace).
+  std::optional<Shot> ScreenshotWhen(const std::function<bool(const Shot&)>& ready) {
+    const auto end = Clock::now() + 10s;
+    std::optional<Shot> shot;
+    while (Clock::now() < end) {
+      shot = Screenshot();
+      if (shot && ready(*shot)) return shot;
+      std::this_thread::sleep_for(100ms);
+    }
+    return shot;
+  }
+
+  void Key(const std::string& key) {
+    ASSERT_TRUE(RunCommand({"xdotool", "key", "--window", window_, key}, Env())) << key;
+  }
+
+  fs::path dir_;
+  std::string display_;
+  std::unique_ptr<Child> xvfb_;
+  std::unique_ptr<Child> game_;
+  std::string window_;
+};
+
+TEST_F(XvfbTest, TheWindowShowsThePictureAtFourByThreeAndAnswersKeys) {
+  game_ = std::make_unique<Child>(
+      std::vector<std::string>{KROLY_BINARY, "--test-pattern", "--dir", dir_.string()}, Env());
+  const auto found =
+      RunCommand({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^kroly$"}, Env(), 20s);
+  ASSERT_TRUE(found) << "no window appeared";
+  window_ = found->substr(0, found->find('\n'));
+  const auto geometry = RunCommand({"xdotool", "getwindowgeometry", "--shell", window_}, Env());
+  ASSERT_TRUE(geometry);
+  int x = -1, y = -1, w = 0, h = 0;
+  for (const char* field : {"X=", "Y=", "WIDTH=", "HEIGHT="}) {
+    const size_t at = geometry->find(std::string("\n") + field);
+    const int v =
+        at == std::string::npos ? -1 : std::stoi(geometry->substr(at + 1 + strlen(field)));
+    (field[0] == 'X' ? x : field[0] == 'Y' ? y : field[0] == 'W' ? w : h) = v;
+  }
+  // The default window: 640 x 480 twice over.
+  ASSERT_EQ(w, 1280);
+  ASSERT_EQ(h, 960);
+  ASSERT_GE(x, 0);
+  ASSERT_GE(y, 0);
+
+  const Rgb white = PatternColour(15), black{};
+  auto shot = ScreenshotWhen([&](const Shot& s) { return s.At(x + 1279, y + 959) == white; });
+  ASSERT_TRUE(shot);
+  // The frame round the picture covers the window edge to edge, two pixels thick; the screen
+  // outside the window stays black.
+  EXPECT_EQ(shot->At(x, y), white);
+  EXPECT_EQ(shot->At(x + 1, y + 1), white);
+  EXPECT_EQ(shot->At(x + 2, y + 2), black);
+  EXPECT_EQ(shot->At(x + 1279, y + 959), white);
+  EXPECT_EQ(shot->At(x + 1278, y + 957), white);
+  if (x > 0) {
+    EXPECT_EQ(shot->At(x - 1, y + 100), black);
+  }
+  // Sixteen bars of 40 pixels, 80 in the window, down to line 239 (window line 479).
+  for (int i = 1; i < 16; ++i) {
+    EXPECT_EQ(shot->At(x + 80 * i + 40, y + 100), PatternColour(i)) << "bar " << i;
+    EXPECT_EQ(shot->At(x + 80 * i, y + 479), PatternColour(i)) << "bar " << i;
+    EXPECT_EQ(shot->At(x + 80 * i, y + 480), black) << "bar " << i;
+  }
+
+  // A key reaches the program: the square takes the colour of its scan code (Left, 4Bh).
+  const int square_x = x + 640, square_y_vga = y + 2 * (240 + 72);
+  Key("Left");
+  shot = ScreenshotWhen([&](const Shot& s) { return s.At(square_x, square_y_vga) != black; });
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->At(square_x, square_y_vga), PatternColour(0x4B & 15));
+
+  // 640 x 350 fills the same 4:3 window: the bars end at line 174, window line 174 * 960 / 350.
+  Key("e");
+  shot = ScreenshotWhen([&](const Shot& s) { return s.At(x + 120, y + 490) == black; });
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->At(x + 1279, y + 959), white);
+  EXPECT_EQ(shot->At(x + 120, y + 476), PatternColour(1));
+  EXPECT_EQ(shot->At(x + 120, y + 484), black);
+  EXPECT_EQ(shot->At(square_x, y + 247 * 960 / 350), PatternColour(0x12 & 15));  // its middle
+
+  // The text screen, 640 x 400, fills it too: its first cell is white on blue.
+  Key("t");
+  shot = ScreenshotWhen([&](const Shot& s) { return s.At(x + 1279, y + 959) == black; });
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->At(x + 2, y + 2), (Rgb{0, 0, 170}));
+  EXPECT_EQ(shot->At(x + 2, y + 16 * 960 / 400 + 2), black);
+
+  Key("Escape");
+  EXPECT_EQ(game_->Wait(10s), std::optional<int>(0));
+}
+
+TEST_F(XvfbTest, WithoutADisplayTheProgramPointsToTheHeadlessOption) {
+  // No X server at this address: the program says so on one line and fails.
+  Child game({"sh", "-c", std::string(KROLY_BINARY) + " --test-pattern 2>&1"},
+             {"DISPLAY=:99999", "SDL_VIDEODRIVER=x11"});
+  const std::string out = game.Output(20s);
+  EXPECT_NE(game.Wait(5s).value_or(0), 0);
+  EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+}
+
+}  // namespace
