@@ -120,9 +120,13 @@ int RunWindow(const app::Options& options) {
     return 2;
   }
   platform::Pc pc(machine, *host);
+  kroly::Game game(pc);
   const int code = pc.runtime.Run([&] {
-    if (options.test_pattern) hosts::RunTestPattern(pc);
-    // Otherwise the game is not built yet: the PC comes up and goes down again.
+    if (options.test_pattern) {
+      hosts::RunTestPattern(pc);
+    } else {
+      kroly::RunGame(game);
+    }
   });
   ShowLastWords(pc);
   return code;
