@@ -11,17 +11,11 @@ namespace {
 
 using platform::Screen;
 
-// A 6-bit colour component at full 8-bit range: 63 becomes 255, 32 becomes 130.
-uint32_t Expand(uint8_t c6) {
-  return ((c6 & 0x3Fu) * 255u + 31u) / 63u;
-}
-
 std::array<uint32_t, 16> ColoursOf(const Screen& screen) {
   std::array<uint32_t, 16> colours{};
-  if (screen.blanked) return colours;
   for (int i = 0; i < 16; ++i) {
-    const platform::Rgb6& c = screen.registers[screen.palette[i] & 0x3F];
-    colours[i] = Expand(c.r) << 16 | Expand(c.g) << 8 | Expand(c.b);
+    const auto c = screen.ColourOf(static_cast<uint8_t>(i));
+    colours[i] = uint32_t{c[0]} << 16 | uint32_t{c[1]} << 8 | c[2];
   }
   return colours;
 }
@@ -35,9 +29,9 @@ void RenderGraphics(const Screen& screen, const std::array<uint32_t, 16>& colour
 
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 16;
-// The cursor of the colour text mode covers these scan lines of its cell.
-constexpr int kCursorTop = 13;
-constexpr int kCursorBottom = 14;
+// The cursor covers the two bottom scan lines of its cell.
+constexpr int kCursorTop = 14;
+constexpr int kCursorBottom = 15;
 
 void RenderText(const Screen& screen, const std::array<uint32_t, 16>& colours, bool cursor_lit,
                 Frame& frame) {

@@ -114,6 +114,7 @@ class SdlHost : public platform::Host {
   WallClock::time_point next_pump_{};
 
   std::ofstream record_;
+  VirtualTime slice_from_ = 0;
   size_t next_replayed_ = 0;
   size_t next_directive_ = 0;
 };
@@ -215,6 +216,7 @@ void SdlHost::Advance(VirtualTime from, VirtualTime to, std::vector<InputEvent>&
     options_.on_wake(
         std::chrono::duration<double, std::milli>(WallClock::now() - *deadline).count());
   }
+  slice_from_ = from;
   if (options_.replay) Replay(from, to, input);
   // The player's input is stamped on whole milliseconds, as recordings hold it, so that a
   // replay meets the game at exactly the same moments.
@@ -395,6 +397,9 @@ void SdlHost::TakeScreenshot() {
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) continue;
     WriteScreenshot(path);
+    // The picture is the one of the slice's start: a replay takes it at the same moment.
+    if (record_.is_open())
+      record_ << platform::WholeMs(slice_from_) << " screenshot " << name << "\n";
     return;
   }
 }

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "hosts/png.h"
 #include "hosts/sdl/test_pattern.h"
 
 namespace {
@@ -61,6 +62,7 @@ class Child {
   Child& operator=(const Child&) = delete;
 
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
 
   // Waits for the exit; the exit code, or nullopt when it did not end in time.
   std::optional<int> Wait(Clock::duration timeout) {
@@ -233,6 +235,17 @@ class XvfbTest : public testing::Test {
     return shot;
   }
 
+  // Starts the program and waits for its window.
+  void StartGame(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {KROLY_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    game_ = std::make_unique<Child>(argv, Env());
+    const auto found = RunCommand(
+        {"xdotool", "search", "--sync", "--onlyvisible", "--name", "^kroly$"}, Env(), 20s);
+    ASSERT_TRUE(found) << "no window appeared";
+    window_ = found->substr(0, found->find('\n'));
+  }
+
   void Key(const std::string& key) {
     ASSERT_TRUE(RunCommand({"xdotool", "key", "--window", window_, key}, Env())) << key;
   }
@@ -245,12 +258,8 @@ class XvfbTest : public testing::Test {
 };
 
 TEST_F(XvfbTest, TheWindowShowsThePictureAtFourByThreeAndAnswersKeys) {
-  game_ = std::make_unique<Child>(
-      std::vector<std::string>{KROLY_BINARY, "--test-pattern", "--dir", dir_.string()}, Env());
-  const auto found =
-      RunCommand({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^kroly$"}, Env(), 20s);
-  ASSERT_TRUE(found) << "no window appeared";
-  window_ = found->substr(0, found->find('\n'));
+  StartGame({"--test-pattern", "--dir", dir_.string()});
+  if (HasFatalFailure()) return;
   const auto geometry = RunCommand({"xdotool", "getwindowgeometry", "--shell", window_}, Env());
   ASSERT_TRUE(geometry);
   int x = -1, y = -1, w = 0, h = 0;
@@ -311,6 +320,42 @@ TEST_F(XvfbTest, TheWindowShowsThePictureAtFourByThreeAndAnswersKeys) {
 
   Key("Escape");
   EXPECT_EQ(game_->Wait(10s), std::optional<int>(0));
+}
+
+TEST_F(XvfbTest, AGamePlayedInTheWindowReplaysHeadlessToTheSameScreen) {
+  const fs::path played = dir_ / "window", replayed = dir_ / "headless";
+  fs::create_directories(played);
+  fs::create_directories(replayed);
+  const fs::path recording = played / "game.rec";
+  StartGame({"--dir", played.string(), "--record", recording.string(), "--mute"});
+  if (HasFatalFailure()) return;
+  for (const char* key : {"Return", "Return", "Right", "Down"}) {
+    std::this_thread::sleep_for(1500ms);
+    Key(key);
+  }
+  std::this_thread::sleep_for(500ms);
+  Key("F12");  // the screenshot key: it goes into the recording too
+  const fs::path shot = played / "kroly-001.png";
+  for (auto end = Clock::now() + 10s; !fs::exists(shot) && Clock::now() < end;) {
+    std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_TRUE(fs::exists(shot));
+  // The window closes as when its close button is clicked: SDL hands SIGTERM on the same way.
+  kill(game_->pid(), SIGTERM);
+  EXPECT_EQ(game_->Wait(10s), std::optional<int>(0));
+
+  ASSERT_TRUE(RunCommand(
+      {"sh", "-c",
+       "cd '" + replayed.string() + "' && exec '" KROLY_BINARY "' --headless --replay '" +
+           recording.string() + "'"},
+      {}, 60s));
+  std::vector<uint8_t> window_rgb, headless_rgb;
+  int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+  ASSERT_TRUE(hosts::ReadPng(shot.string(), window_rgb, w1, h1));
+  ASSERT_TRUE(hosts::ReadPng((replayed / "kroly-001.png").string(), headless_rgb, w2, h2));
+  EXPECT_EQ(w1, w2);
+  EXPECT_EQ(h1, h2);
+  EXPECT_TRUE(window_rgb == headless_rgb) << "the replay shows another screen";
 }
 
 TEST_F(XvfbTest, WithoutADisplayTheProgramPointsToTheHeadlessOption) {
