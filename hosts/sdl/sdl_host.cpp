@@ -60,6 +60,14 @@ struct SdlLibrary {
   }
 };
 
+// The window size asked for, made smaller while it would not fit on the screen.
+int FittingScale(int scale) {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return scale;
+  while (scale > 1 && (640 * scale > usable.w || 480 * scale > usable.h)) --scale;
+  return scale;
+}
+
 class SdlHost : public platform::Host {
  public:
   explicit SdlHost(const SdlOptions& options) : options_(options) {}
@@ -148,8 +156,9 @@ bool SdlHost::OpenWindow(std::string& error) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   fullscreen_ = options_.fullscreen;
+  const int scale = FittingScale(options_.scale);
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             640 * options_.scale, 480 * options_.scale, flags);
+                             640 * scale, 480 * scale, flags);
   if (window_ == nullptr) {
     error = std::string("cannot open a window (") + SDL_GetError() + ")";
     return false;

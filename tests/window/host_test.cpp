@@ -116,6 +116,66 @@ TEST_F(SdlHostTest, HostKeysNeverReachTheGame) {
   EXPECT_TRUE(fs::exists(dir_ / "kroly-001.png"));
 }
 
+void PushMouse(Uint32 type, int dx = 0, int dy = 0) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.xrel = dx;
+    e.motion.yrel = dy;
+  } else {
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  }
+  SDL_PushEvent(&e);
+}
+
+TEST_F(SdlHostTest, TheMouseIsTheGamesOnlyWhileTheWindowHoldsIt) {
+  auto host = Open();
+  ASSERT_TRUE(host);
+  std::vector<InputEvent> input;
+  // The first click takes the mouse; it is not the game's click.
+  PushMouse(SDL_MOUSEBUTTONDOWN);
+  PushMouse(SDL_MOUSEBUTTONUP);
+  Run(*host, UnitsFromMs(20), input);
+  EXPECT_TRUE(input.empty());
+  PushMouse(SDL_MOUSEMOTION, 5, -2);
+  PushMouse(SDL_MOUSEMOTION, 3, 0);
+  PushMouse(SDL_MOUSEBUTTONDOWN);
+  RunUntil(*host, 2, input);
+  ASSERT_EQ(input.size(), 2u);
+  EXPECT_EQ(input[0].kind, InputKind::MouseMove);
+  EXPECT_EQ(input[0].dx, 8);
+  EXPECT_EQ(input[0].dy, -2);
+  EXPECT_EQ(input[1].kind, InputKind::MouseButtonDown);
+
+  // Ctrl+F10 lets go of it: the release of the held button still reaches the game, motion no
+  // longer does.
+  input.clear();
+  Tap(SDL_SCANCODE_F10, KMOD_LCTRL);
+  PushMouse(SDL_MOUSEMOTION, 7, 7);
+  PushMouse(SDL_MOUSEBUTTONUP);
+  RunUntil(*host, 1, input);
+  Run(*host, now_ + UnitsFromMs(10), input);
+  ASSERT_EQ(input.size(), 1u);
+  EXPECT_EQ(input[0].kind, InputKind::MouseButtonUp);
+}
+
+TEST_F(SdlHostTest, WithoutAMouseNothingOfItReachesTheGame) {
+  options_.mouse = false;
+  auto host = Open();
+  ASSERT_TRUE(host);
+  std::vector<InputEvent> input;
+  PushMouse(SDL_MOUSEBUTTONDOWN);
+  PushMouse(SDL_MOUSEMOTION, 5, 5);
+  PushMouse(SDL_MOUSEBUTTONDOWN);
+  Tap(SDL_SCANCODE_B);
+  RunUntil(*host, 2, input);
+  Run(*host, now_ + UnitsFromMs(10), input);
+  ASSERT_EQ(input.size(), 2u);
+  EXPECT_EQ(input[0].kind, InputKind::KeyDown);
+  EXPECT_EQ(input[1].kind, InputKind::KeyUp);
+}
+
 TEST_F(SdlHostTest, ClosingTheWindowStopsNormallyAndARecordingReplays) {
   options_.record_path = (dir_ / "game.rec").string();
   VirtualTime stop_time = 0;
