@@ -13,6 +13,7 @@
 #include "app/options.h"
 #include "core/describe_state.h"
 #include "core/game.h"
+#include "hosts/cp437_utf8.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/script.h"
 #include "machine/startup.h"
@@ -41,9 +42,13 @@ int NowCentiseconds() {
 }
 
 // What the player would still read on the text screen after the program has ended.
+// DOS put its prompt on a fresh line; so does the terminal here.
 void ShowLastWords(const platform::Pc& pc) {
-  if (pc.screen.mode != platform::VideoMode::Text || pc.text.Transcript().empty()) return;
-  std::fwrite(pc.text.Transcript().data(), 1, pc.text.Transcript().size(), stdout);
+  if (pc.screen.mode != platform::VideoMode::Text) return;
+  std::string words = hosts::Cp437ToUtf8(pc.text.Transcript());
+  if (words.empty()) return;
+  if (words.back() != '\n') words += '\n';
+  std::fwrite(words.data(), 1, words.size(), stdout);
   std::fflush(stdout);
 }
 
