@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "hosts/png.h"
+#include "hosts/script.h"
 #include "hosts/sdl/test_pattern.h"
 
 namespace {
@@ -258,7 +259,8 @@ class XvfbTest : public testing::Test {
 };
 
 TEST_F(XvfbTest, TheWindowShowsThePictureAtFourByThreeAndAnswersKeys) {
-  StartGame({"--test-pattern", "--dir", dir_.string()});
+  const fs::path recording = dir_ / "keys.rec";
+  StartGame({"--test-pattern", "--dir", dir_.string(), "--record", recording.string()});
   if (HasFatalFailure()) return;
   const auto geometry = RunCommand({"xdotool", "getwindowgeometry", "--shell", window_}, Env());
   ASSERT_TRUE(geometry);
@@ -304,7 +306,8 @@ TEST_F(XvfbTest, TheWindowShowsThePictureAtFourByThreeAndAnswersKeys) {
 
   // 640 x 350 fills the same 4:3 window: the bars end at line 174, window line 174 * 960 / 350.
   Key("e");
-  shot = ScreenshotWhen([&](const Shot& s) { return s.At(x + 120, y + 490) == black; });
+  // The square, lower than before, covers window line 720 once the picture is the new one.
+  shot = ScreenshotWhen([&](const Shot& s) { return s.At(square_x, y + 720) != black; });
   ASSERT_TRUE(shot);
   EXPECT_EQ(shot->At(x + 1279, y + 959), white);
   EXPECT_EQ(shot->At(x + 120, y + 476), PatternColour(1));
@@ -318,8 +321,25 @@ TEST_F(XvfbTest, TheWindowShowsThePictureAtFourByThreeAndAnswersKeys) {
   EXPECT_EQ(shot->At(x + 2, y + 2), (Rgb{0, 0, 170}));
   EXPECT_EQ(shot->At(x + 2, y + 16 * 960 / 400 + 2), black);
 
+  // On a German keyboard: keys keep their place (scan code), the letters are the layout's, in
+  // code page 437.
+  ASSERT_TRUE(RunCommand({"setxkbmap", "de"}, Env()));
+  std::this_thread::sleep_for(300ms);
+  for (const char* key : {"a", "adiaeresis", "ssharp", "z"}) Key(key);
   Key("Escape");
   EXPECT_EQ(game_->Wait(10s), std::optional<int>(0));
+
+  hosts::ScriptError error;
+  const auto keys = hosts::LoadScript(recording.string(), error);
+  ASSERT_TRUE(keys) << error.message;
+  std::vector<std::pair<int, int>> pressed;
+  for (const platform::InputEvent& e : keys->input) {
+    if (e.kind == platform::InputKind::KeyDown) pressed.emplace_back(e.scan, e.ch);
+  }
+  const std::vector<std::pair<int, int>> expected = {{0x4B, 0},   {0x12, 'e'},  {0x14, 't'},
+                                                     {0x1E, 'a'}, {0x28, 0x84}, {0x0C, 0xE1},
+                                                     {0x15, 'z'}, {0x01, 0x1B}};
+  EXPECT_EQ(pressed, expected);
 }
 
 TEST_F(XvfbTest, AGamePlayedInTheWindowReplaysHeadlessToTheSameScreen) {
