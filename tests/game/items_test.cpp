@@ -1,6 +1,8 @@
 // Food and bonus items: the eating cases, their points and growth, and the schedules.
 #include "core/items.h"
 
+#include <utility>
+
 #include "game_fixture.h"
 
 namespace {
@@ -47,6 +49,11 @@ std::vector<Cell> PathAhead(int n) {
 
 void LayFood(Fixture& f, int meals) {
   for (Cell c : PathAhead(meals)) f.game.playfield.cells[c.x / 16][c.y / 16] = kroly::Food;
+}
+
+// The first note (ticks, Hz) of the sequence last handed to the timer.
+std::pair<int, int> FirstNote(const Fixture& f) {
+  return {f.game.timer.note_list[1], f.game.timer.note_list[2]};
 }
 
 void StepAlong(Fixture& f) {
@@ -96,14 +103,17 @@ TEST(Items, TheSixteenthFoodBringsATreatThatLastsThirtyTicks) {
   LayFood(f, 16);
   for (int meal = 1; meal <= 15; ++meal) StepAlong(f);
   EXPECT_EQ(f.game.items.TreatActive, 0);
+  EXPECT_EQ(FirstNote(f), std::make_pair(1, 500));  // an ordinary meal
   StepAlong(f);
   ASSERT_EQ(f.game.items.TreatActive, 1);
+  EXPECT_EQ(FirstNote(f), std::make_pair(24, 50));  // the treat's arrival
   const Cell treat = f.game.items.TreatPosition;
   EXPECT_EQ(f.Cell(treat.x, treat.y), kroly::Treat);
   for (int tick = 1; tick <= 30; ++tick) kroly::TreatTick(f.game);
   EXPECT_EQ(f.game.items.TreatActive, 1);
   kroly::TreatTick(f.game);  // the 31st
   EXPECT_EQ(f.game.items.TreatActive, 0);
+  EXPECT_EQ(FirstNote(f), std::make_pair(1, 1100));  // the treat's leaving
   EXPECT_EQ(f.Cell(treat.x, treat.y), kroly::Free);
 }
 
@@ -151,6 +161,9 @@ TEST(Items, GoalsAppearFromLengthOneHundredTwentyEveryTenMore) {
   for (int meal = 0; meal < 13; ++meal) {
     StepAlong(f);
     goals.push_back(Count(f, kroly::Goal));
+    if (meal == 1) {
+      EXPECT_EQ(FirstNote(f), std::make_pair(2, 500));  // the goal's arrival
+    }
   }
   // Body lengths 119 .. 131.
   EXPECT_EQ(goals, (std::vector<int>{0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2}));
