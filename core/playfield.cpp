@@ -29,12 +29,6 @@ const SpriteImage& ImageOfItem(const Game& game, CellCode kind) {
   }
 }
 
-void SeedFromClock(Game& game) {
-  const platform::TimeOfDay t = game.pc.GetTime();
-  game.pc.random.Seed(
-      static_cast<uint32_t>(((t.hours * 60 + t.minutes) * 60 + t.seconds) * 100 + t.hundredths));
-}
-
 }  // namespace
 
 uint8_t CellAt(const Game& game, int x, int y) {
@@ -54,7 +48,7 @@ void ClearPlayfield(Game& game) {
 
 bool PlaceItem(Game& game, CellCode kind) {
   const SpriteImage& image = ImageOfItem(game, kind);
-  SeedFromClock(game);
+  game.pc.Randomize();
   const int last_row = game.startup.LastRow;
   auto eligible = [&](int x, int y) {
     return CellAt(game, x, y) == Free && !(x == kStartX && y == kStartY);

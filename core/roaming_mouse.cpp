@@ -10,12 +10,6 @@ namespace {
 // placed again for ever; after this many placements in one step it waits for the next step.
 constexpr int kPlacementsPerStep = 64;
 
-void SeedFromClock(Game& game) {
-  const platform::TimeOfDay t = game.pc.GetTime();
-  game.pc.random.Seed(
-      static_cast<uint32_t>(((t.hours * 60 + t.minutes) * 60 + t.seconds) * 100 + t.hundredths));
-}
-
 bool InRoamingArea(const Game& game, int x, int y) {
   return x >= 1 && x <= 623 && y >= 1 && y < game.startup.LastRow * kCellSize;
 }
@@ -30,7 +24,7 @@ bool PlaceMouse(Game& game) {
   RoamingMouseState& m = game.roaming_mouse;
   platform::Random& random = game.pc.random;
   const int last_row = game.startup.LastRow;
-  SeedFromClock(game);
+  game.pc.Randomize();
   bool found = false;
   for (int i = 0; i < kRandomPlacementTries && !found; ++i) {
     m.x = static_cast<int16_t>(random.Below(kColumns) * kCellSize);

@@ -224,4 +224,10 @@ TimeOfDay Pc::GetTime() const {
   return t;
 }
 
+void Pc::Randomize() {
+  const TimeOfDay t = GetTime();
+  random.Seed(
+      static_cast<uint32_t>(((t.hours * 60 + t.minutes) * 60 + t.seconds) * 100 + t.hundredths));
+}
+
 }  // namespace platform

@@ -95,6 +95,8 @@ class Pc {
   // BIOS data: model byte at F000:FFFE, time of day from the tick count.
   uint8_t ModelByte() const { return config.at_class ? 0xFC : 0xFE; }
   TimeOfDay GetTime() const;
+  // Seeds the random generator from the time of day, as the run-time's Randomize does.
+  void Randomize();
   uint32_t BiosTicks() const { return bios_ticks_; }
   uint16_t timer_divisor() const { return pit_divisor_; }
 
