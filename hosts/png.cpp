@@ -31,6 +31,10 @@ uint32_t Get32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
 }
 
+// Far more than any screen of ours; a header claiming more is refused rather than believed.
+constexpr uint32_t kMaxSide = 16384;
+constexpr uint64_t kMaxPixels = uint64_t{1} << 24;
+
 int Paeth(int a, int b, int c) {
   const int p = a + b - c;
   const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
@@ -87,8 +91,11 @@ bool ReadPng(const std::string& path, std::vector<uint8_t>& rgb, int& width, int
     const std::string type(data.begin() + at + 4, data.begin() + at + 8);
     const uint8_t* body = &data[at + 8];
     if (type == "IHDR") {
-      width = static_cast<int>(Get32(body));
-      height = static_cast<int>(Get32(body + 4));
+      if (length < 13) return false;
+      const uint32_t w = Get32(body), h = Get32(body + 4);
+      if (w > kMaxSide || h > kMaxSide || uint64_t{w} * h > kMaxPixels) return false;
+      width = static_cast<int>(w);
+      height = static_cast<int>(h);
       if (body[8] != 8 || body[12] != 0) return false;
       channels = body[9] == 2 ? 3 : body[9] == 6 ? 4 : 0;
       if (channels == 0) return false;

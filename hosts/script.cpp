@@ -16,6 +16,10 @@ using platform::InputKind;
 using platform::MouseButton;
 using platform::UnitsFromMs;
 
+// The latest time a script may name: far beyond any run, and far from where virtual time
+// would overflow.
+constexpr long long kLatestMs = 1'000'000'000'000;
+
 bool Fail(ScriptError& error, int line, const std::string& message) {
   error.line = line;
   error.message = "line " + std::to_string(line) + ": " + message;
@@ -63,7 +67,8 @@ bool ParseLine(const std::string& raw, int line, Script& script, int64_t& last_m
   }
   char* end = nullptr;
   const long long ms = std::strtoll(first.c_str(), &end, 10);
-  if (*end != '\0' || ms < 0) return Fail(error, line, "expected a time in milliseconds");
+  if (*end != '\0' || ms < 0 || ms > kLatestMs)
+    return Fail(error, line, "expected a time in milliseconds up to " + std::to_string(kLatestMs));
   if (ms < last_ms) return Fail(error, line, "times must not go backwards");
   last_ms = ms;
   const platform::VirtualTime t = UnitsFromMs(ms);

@@ -55,20 +55,21 @@ void MouseDriver::SetDoubleSpeedThreshold(int mickeys_per_second) {
 void MouseDriver::Move(VirtualTime at, int dx, int dy) {
   if (!present_ || (dx == 0 && dy == 0)) return;
   // Fast motion counts double: mickeys per second measured over the time since the last motion.
+  // Wide arithmetic, so that no motion a host reports can overflow on its way to a pixel.
   const VirtualTime elapsed = std::max<VirtualTime>(at - last_move_, kUnitsPerMs);
   last_move_ = at;
-  const int64_t speed = (std::abs(dx) + std::abs(dy)) * kUnitsPerSecond / elapsed;
-  if (threshold_ > 0 && speed > threshold_) dx *= 2, dy *= 2;
+  const int64_t mx = dx, my = dy;
+  const int64_t speed = (std::abs(mx) + std::abs(my)) * kUnitsPerSecond / elapsed;
+  const int64_t factor = threshold_ > 0 && speed > threshold_ ? 2 : 1;
 
-  rem_x_ += dx * 8;
-  rem_y_ += dy * 8;
-  const int px = rem_x_ / ratio_x_;
-  const int py = rem_y_ / ratio_y_;
+  rem_x_ += mx * factor * 8;
+  rem_y_ += my * factor * 8;
+  const int64_t px = rem_x_ / ratio_x_;
+  const int64_t py = rem_y_ / ratio_y_;
   rem_x_ -= px * ratio_x_;
   rem_y_ -= py * ratio_y_;
-  x_ += px;
-  y_ += py;
-  Clamp();
+  x_ = static_cast<int>(std::clamp<int64_t>(x_ + px, min_x_, max_x_));
+  y_ = static_cast<int>(std::clamp<int64_t>(y_ + py, min_y_, max_y_));
   Notify(kMouseMoved);
 }
 

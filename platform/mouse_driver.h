@@ -47,7 +47,7 @@ class MouseDriver {
   int min_x_ = 0, max_x_ = 639, min_y_ = 0, max_y_ = 199;
   int ratio_x_ = 8, ratio_y_ = 16;
   int threshold_ = 64;
-  int rem_x_ = 0, rem_y_ = 0;  // mickeys not yet worth a pixel, times 8
+  int64_t rem_x_ = 0, rem_y_ = 0;  // mickeys not yet worth a pixel, times 8
   VirtualTime last_move_ = 0;
   uint16_t buttons_ = 0;
   uint16_t mask_ = 0;

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev zlib1g-dev libsdl2-dev
-  console-data xvfb xdotool x11-apps x11-xkb-utils imagemagick)
+  console-data xvfb xdotool x11-apps x11-xkb-utils imagemagick clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -33,7 +33,8 @@ TEST(Playfield, CellsAreAddressedByAnyPixelInside) {
 
 TEST(Playfield, PositionsOutsideTheGridStopTheProgramWithARangeError) {
   const std::pair<int, int> outside[] = {{640, 0}, {0, 29 * 16}, {-1, 0}, {0, -16}};
-  for (auto [x, y] : outside) {
+  for (const auto& point : outside) {
+    const int x = point.first, y = point.second;
     Fixture f;
     auto stop = StopOf([&] { kroly::SetCell(f.game, x, y, kroly::Food); });
     EXPECT_TRUE(stop.runtime_error) << x << "," << y;

@@ -223,6 +223,25 @@ TEST(Mouse, FastMotionCountsDouble) {
   EXPECT_EQ(m.pc.mouse.x(), 100 + 8 + 16);
 }
 
+TEST(Mouse, TheWidestMotionsAHostCanReportEndAtTheRanges) {
+  Machine m(
+      ParseOrDie("10 mouse move -2147483648 2147483647\n20 mouse move 2147483647 -2147483648\n"));
+  m.pc.mouse.Reset();
+  m.pc.mouse.SetHorizontalRange(0, 639);
+  m.pc.mouse.SetVerticalRange(0, 479);
+  m.pc.mouse.SetMickeyRatio(1, 1);
+  std::vector<MouseEvent> seen;
+  m.pc.mouse.SetEventHandler(31, [&](uint16_t mask, uint16_t, int x, int y) {
+    seen.push_back({mask, x, y});
+  });
+  m.pc.Delay(30);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].x, 0);
+  EXPECT_EQ(seen[0].y, 479);
+  EXPECT_EQ(seen[1].x, 639);
+  EXPECT_EQ(seen[1].y, 0);
+}
+
 TEST(Mouse, AbsentMouseAnswersNothing) {
   platform::MachineConfig config;
   config.mouse = false;
