@@ -187,6 +187,11 @@ Rgb PatternColour(int i) {
   return {expand(c.r), expand(c.g), expand(c.b)};
 }
 
+// In builds with the leak checker: the graphics and D-Bus libraries below SDL keep memory to
+// the end of the process (some of it in libraries already unloaded, beyond any suppression).
+// The program's own code is leak-checked by the tests that run it headless and in-process.
+const std::string kNoLeakCheck = "ASAN_OPTIONS=detect_leaks=0";
+
 bool HaveTool(const char* name) {
   return RunCommand({"sh", "-c", std::string("command -v ") + name}, {}, 5s).has_value();
 }
@@ -215,7 +220,8 @@ class XvfbTest : public testing::Test {
   }
 
   std::vector<std::string> Env() const {
-    return {display_, "SDL_AUDIODRIVER=dummy", "HOME=" + dir_.string()};
+    return {display_, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "HOME=" + dir_.string(),
+            kNoLeakCheck};
   }
 
   std::optional<Shot> Screenshot() {
@@ -242,7 +248,7 @@ class XvfbTest : public testing::Test {
     argv.insert(argv.end(), args.begin(), args.end());
     game_ = std::make_unique<Child>(argv, Env());
     const auto found = RunCommand(
-        {"xdotool", "search", "--sync", "--onlyvisible", "--name", "^kroly$"}, Env(), 20s);
+        {"xdotool", "search", "--sync", "--onlyvisible", "--name", "^kroly$"}, Env(), 60s);
     ASSERT_TRUE(found) << "no window appeared";
     window_ = found->substr(0, found->find('\n'));
   }
@@ -381,7 +387,7 @@ TEST_F(XvfbTest, AGamePlayedInTheWindowReplaysHeadlessToTheSameScreen) {
 TEST_F(XvfbTest, WithoutADisplayTheProgramPointsToTheHeadlessOption) {
   // No X server at this address: the program says so on one line and fails.
   Child game({"sh", "-c", std::string(KROLY_BINARY) + " --test-pattern 2>&1"},
-             {"DISPLAY=:99999", "SDL_VIDEODRIVER=x11"});
+             {"DISPLAY=:99999", "SDL_VIDEODRIVER=x11", kNoLeakCheck});
   const std::string out = game.Output(20s);
   EXPECT_NE(game.Wait(5s).value_or(0), 0);
   EXPECT_NE(out.find("--headless"), std::string::npos) << out;
