@@ -13,7 +13,7 @@
 #include "app/options.h"
 #include "core/describe_state.h"
 #include "core/game.h"
-#include "hosts/cp437_utf8.h"
+#include "hosts/cp437.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/script.h"
 #include "machine/startup.h"

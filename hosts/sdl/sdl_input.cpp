@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "hosts/cp437.h"
 #include "hosts/keymap.h"
-#include "hosts/sdl/cp437.h"
 #include "hosts/sdl/sdl_keys.h"
 
 namespace hosts {

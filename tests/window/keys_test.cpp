@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "hosts/sdl/cp437.h"
+#include "hosts/cp437.h"
 #include "hosts/sdl/sdl_input.h"
 #include "hosts/sdl/sdl_keys.h"
 

@@ -1,4 +1,4 @@
-#include "hosts/sdl/cp437.h"
+#include "hosts/cp437.h"
 
 #include <array>
 
@@ -24,6 +24,19 @@ constexpr std::array<char16_t, 128> kUpperHalf = {
     // F0h
     u'≡', u'±', u'≥', u'≤', u'⌠', u'⌡', u'÷', u'≈', u'°', u'∙', u'·', u'√', u'ⁿ', u'²', u'■',
     u'\u00A0'};
+
+void AppendUtf8(std::string& out, char16_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
 
 }  // namespace
 
@@ -60,6 +73,16 @@ std::vector<char32_t> DecodeUtf8(std::string_view text) {
     }
     if (ok) out.push_back(c);
     i += ok ? length : 1;
+  }
+  return out;
+}
+
+std::string Cp437ToUtf8(std::string_view cp437) {
+  std::string out;
+  out.reserve(cp437.size());
+  for (const char ch : cp437) {
+    const auto byte = static_cast<uint8_t>(ch);
+    AppendUtf8(out, byte < 0x80 ? static_cast<char16_t>(byte) : kUpperHalf[byte - 0x80]);
   }
   return out;
 }

@@ -1,8 +1,9 @@
-// Characters typed on the host arrive as UTF-8; the PC knows code page 437.
+// The PC knows code page 437; the host's typed text and terminal speak UTF-8.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,5 +15,8 @@ std::optional<uint8_t> Cp437FromUnicode(char32_t c);
 
 // The characters of UTF-8 text; malformed bytes are dropped.
 std::vector<char32_t> DecodeUtf8(std::string_view text);
+
+// Code page 437 text as UTF-8, for what the game leaves on a terminal.
+std::string Cp437ToUtf8(std::string_view cp437);
 
 }  // namespace hosts
