@@ -144,6 +144,10 @@ bool ParseLine(const std::string& raw, int line, Script& script, int64_t& last_m
   }
   std::string extra;
   if (verb != "type" && in >> extra) return Fail(error, line, "unexpected '" + extra + "'");
+  // A release a millisecond later, or a long typed text, must not run past the latest time
+  // either: what is read here is written back into recordings and read again.
+  if (!script.input.empty() && script.input.back().time > UnitsFromMs(kLatestMs))
+    return Fail(error, line, "input runs past the latest time " + std::to_string(kLatestMs));
   return true;
 }
 

@@ -20,6 +20,8 @@ TEST(Script, BadLinesAreNamedByNumber) {
       {"10 key Up\nbanana\n", 2, "time in milliseconds"},
       {"1000000000001 key Up\n", 1, "time in milliseconds"},
       {"99999999999999999999 stop\n", 1, "time in milliseconds"},
+      {"1000000000000 key Up\n", 1, "past the latest time"},
+      {"999999999999 type abc\n", 1, "past the latest time"},
       {"10 key Hyperspace\n", 1, "unknown key"},
       {"# fine\n20 key Up\n10 key Down\n", 3, "backwards"},
       {"time 25:00:00.00\n", 1, "time of day"},
