@@ -145,6 +145,33 @@ TEST(GameDriver, APendingEnterReversesOnceTheSerpentHasTwoSegments) {
   EXPECT_EQ(s.TargetCell, (kroly::Cell{336, 224}));
 }
 
+TEST(GameDriver, ASecondReversalCostsAnEighthAndThenThePausesTenth) {
+  kroly_test::Options o;
+  o.script = "30000 key Up\n40000 key Down\n";  // end the pauses after the reversals
+  Fixture f(o);
+  f.SetUpLevel();
+  kroly::ClearPlayfield(f.game);
+  auto& s = f.game.serpent;
+  s.HeadCell = s.TargetCell = {320, 240};
+  f.game.playfield.cells[20][15] = kroly::Head;
+  for (int k = 1; k <= 3; ++k) {
+    s.BodyStore[k] = {static_cast<int16_t>(320 + 16 * k), 240};
+    f.game.playfield.cells[20 + k][15] = kroly::Body;
+  }
+  s.Length = 4;
+  f.game.state.BodyLength = 3;
+  f.game.state.Points = 800;
+  f.WaitUntil(29000);
+  f.PressKey(kroly_test::kScanEnter);
+  kroly::TickInput(f.game);
+  EXPECT_EQ(f.game.state.Points, 720);  // the first reversal is free, the pause is not
+  f.WaitUntil(39000);
+  f.PressKey(kroly_test::kScanEnter);
+  kroly::TickInput(f.game);
+  EXPECT_EQ(f.game.state.Points, 567);  // 720 - 90, then 630 - 63
+  EXPECT_EQ(f.game.state.ReversalUsed, 1);
+}
+
 TEST(GameDriver, DirectionKeysAreDiscardedInGameTwoWhileTheSerpentRuns) {
   Fixture f;
   f.SetUpLevel();

@@ -52,10 +52,29 @@ TEST(Startup, QuittingGivesTheMachineBackOnce) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(chained, 1);  // the exit chain went on past the game's handler
     EXPECT_FALSE(f.game.timer.installed);
+    EXPECT_EQ(f.pc.timer_divisor(), 0);  // 65,536: the standard 18.2 ticks a second
     EXPECT_EQ(f.pc.screen.mode, platform::VideoMode::Text);
     // An AT gets the normal repeat back; other machines are never sent a byte.
     EXPECT_EQ(f.pc.keyboard.typematic(),
               at ? kroly::kTypematicNormal : platform::Keyboard::kPowerOnTypematic);
+  }
+}
+
+TEST(Startup, WithoutTheSpriteFileTheTimerIsLeftAloneAndAnAtGetsTheNormalRepeat) {
+  for (bool at : {true, false}) {
+    Options o;
+    o.at_class = at;
+    o.sprite_records = 0;
+    Fixture f(o);
+    const int code = f.pc.runtime.Run([&] { kroly::RunGame(f.game); });
+    EXPECT_EQ(code, kroly::kSpriteFileMissing);
+    EXPECT_FALSE(f.game.timer.installed);
+    EXPECT_EQ(f.pc.timer_divisor(), 0);
+    EXPECT_EQ(f.pc.screen.mode, platform::VideoMode::Text);
+    EXPECT_EQ(f.pc.keyboard.typematic(),
+              at ? kroly::kTypematicNormal : platform::Keyboard::kPowerOnTypematic);
+    EXPECT_NE(f.pc.text.Transcript().find("Kann die Datei \"Kroly_fg.ld\" nicht laden"),
+              std::string::npos);
   }
 }
 
