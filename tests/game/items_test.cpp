@@ -117,6 +117,27 @@ TEST(Items, TheSixteenthFoodBringsATreatThatLastsThirtyTicks) {
   EXPECT_EQ(f.Cell(treat.x, treat.y), kroly::Free);
 }
 
+TEST(Items, ATreatWithNoFreeCellWaitsForTheNextMeal) {
+  Fixture f;
+  f.SetUpLevel();
+  EmptyField(f);
+  for (auto& column : f.game.playfield.cells) column.fill(kroly::Wall);
+  f.game.playfield.cells[20][15] = kroly::Head;
+  LayFood(f, 2);
+  f.game.items.TreatCounter = 15;
+  StepAlong(f);  // nowhere to put the replacement or the treat
+  EXPECT_EQ(f.game.items.TreatActive, 0);
+  EXPECT_EQ(f.game.items.TreatCounter, 15);
+  EXPECT_EQ(FirstNote(f), std::make_pair(1, 500));  // an ordinary meal
+  f.game.playfield.cells[5][5] = kroly::Free;
+  f.game.playfield.cells[6][5] = kroly::Free;  // one for the replacement, one for the treat
+  StepAlong(f);
+  EXPECT_EQ(f.game.items.TreatActive, 1);
+  EXPECT_EQ(f.game.items.TreatCounter, 0);
+  EXPECT_EQ(Count(f, kroly::Treat), 1);
+  EXPECT_EQ(FirstNote(f), std::make_pair(24, 50));  // the treat's arrival
+}
+
 TEST(Items, TreatsAreWorthMoreEachTime) {
   Fixture f;
   f.SetUpLevel(3, 2);
