@@ -24,7 +24,7 @@ struct TimerState {
   platform::InterruptHandler previous_handler;
   uint16_t chain_counter = 0;
   uint16_t sparkle_counter = 0;
-  uint8_t sparkle_frame = 1;  // 1..7
+  uint8_t sparkle_frame = 1;  // the next frame to draw; 8 starts over at 1
 
   // Sequence player.
   bool playing = false;
