@@ -18,6 +18,7 @@
 #include "autopilot.h"
 #include "core/game.h"
 #include "hosts/script.h"
+#include "tests/support/state_file.h"
 
 namespace living_test {
 
@@ -79,38 +80,12 @@ Played PlayInProcess(const PlayOptions& o, const std::filesystem::path& game_dir
   return played;
 }
 
-// The state file as keys and values; the grid as its rows.
-struct State {
-  std::map<std::string, std::string> values;
-  std::vector<std::string> grid;
-  int Int(const std::string& key) const {
-    auto it = values.find(key);
-    return it == values.end() ? -999999 : std::stoi(it->second);
-  }
-  int Count(char c) const {
-    int n = 0;
-    for (const std::string& row : grid)
-      for (char x : row) n += x == c;
-    return n;
-  }
-};
+using State = kroly_test::StateFile;
 
 inline State ReadState(const std::filesystem::path& path) {
-  State s;
-  std::ifstream in(path);
-  std::string line;
-  bool grid = false;
-  while (std::getline(in, line)) {
-    if (grid) {
-      s.grid.push_back(line);
-    } else if (line == "grid") {
-      grid = true;
-    } else {
-      const auto space = line.find(' ');
-      s.values[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
-    }
-  }
-  return s;
+  auto s = kroly_test::ReadStateFile(path);
+  if (!s) ADD_FAILURE() << "no state file " << path;
+  return s.value_or(State{});
 }
 
 // The replay: keys of the played game plus directives, run by the headless program.

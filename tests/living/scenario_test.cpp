@@ -44,16 +44,16 @@ TEST(Scenario, TreatAppearsAtTheSixteenthFoodWithItsSoundAndVanishesAfterThirtyT
   ASSERT_EQ(r.Run(vanished + 2000), 0);
 
   const State a = ReadState(r.Path("appeared.txt"));
-  EXPECT_EQ(a.Int("treat_active"), 1);
-  EXPECT_EQ(a.Int("body_length"), 16);
-  EXPECT_EQ(a.Int("treat_counter"), 0);
+  EXPECT_EQ(a.Get("treat_active"), 1);
+  EXPECT_EQ(a.Get("body_length"), 16);
+  EXPECT_EQ(a.Get("treat_counter"), 0);
   EXPECT_EQ(a.Count('t'), 1);
   const State l = ReadState(r.Path("last_tick.txt"));
-  EXPECT_EQ(l.Int("treat_active"), 1);
-  EXPECT_EQ(l.Int("treat_counter"), 30);
+  EXPECT_EQ(l.Get("treat_active"), 1);
+  EXPECT_EQ(l.Get("treat_counter"), 30);
   EXPECT_EQ(l.values.at("treat_position"), a.values.at("treat_position"));
   const State v = ReadState(r.Path("vanished.txt"));
-  EXPECT_EQ(v.Int("treat_active"), 0);
+  EXPECT_EQ(v.Get("treat_active"), 0);
   EXPECT_EQ(v.Count('t'), 0);
 
   // "sleck_ok" rises from 50 Hz in steps of 50; "sleckweg" falls from 1100 Hz.
@@ -90,12 +90,12 @@ TEST(Scenario, CrashMessageIsShownAndClosed) {
   ASSERT_EQ(r.Run(closed + 1000), 0);
 
   const State box = ReadState(r.Path("box.txt"));
-  EXPECT_EQ(box.Int("lives"), lives_then);
-  EXPECT_EQ(box.Int("lives"), 2);
-  EXPECT_GE(box.Int("idle_steps"), 25);
+  EXPECT_EQ(box.Get("lives"), lives_then);
+  EXPECT_EQ(box.Get("lives"), 2);
+  EXPECT_GE(box.Get("idle_steps"), 25);
   const State after = ReadState(r.Path("after.txt"));
-  EXPECT_EQ(after.Int("lives"), 2);
-  EXPECT_EQ(after.Int("idle_steps"), 0) << "the level was set up again";
+  EXPECT_EQ(after.Get("lives"), 2);
+  EXPECT_EQ(after.Get("idle_steps"), 0) << "the level was set up again";
 
   std::vector<uint8_t> rgb, rgb_after;
   int w = 0, h = 0;
@@ -158,14 +158,14 @@ TEST(Scenario, RoamingMouseWalksAndIsEatenForFiftyPoints) {
   r.State(eaten, "eaten.txt");
   ASSERT_EQ(r.Run(eaten + 1000), 0);
   const State s1 = ReadState(r.Path("seen.txt")), s2 = ReadState(r.Path("later.txt"));
-  EXPECT_EQ(s1.Int("mouse_active"), 1);
-  EXPECT_EQ(s2.Int("mouse_active"), 1);
+  EXPECT_EQ(s1.Get("mouse_active"), 1);
+  EXPECT_EQ(s2.Get("mouse_active"), 1);
   EXPECT_NE(s1.values.at("mouse_cell"), s2.values.at("mouse_cell")) << "the mouse walks";
   EXPECT_GE(s1.Count('m'), 1);
   const State e = ReadState(r.Path("eaten.txt"));
-  EXPECT_EQ(e.Int("points"), points_before + 50);
-  EXPECT_EQ(e.Int("body_length"), length_before) << "a mouse does not lengthen the serpent";
-  EXPECT_EQ(e.Int("mouse_active"), 0);
+  EXPECT_EQ(e.Get("points"), points_before + 50);
+  EXPECT_EQ(e.Get("body_length"), length_before) << "a mouse does not lengthen the serpent";
+  EXPECT_EQ(e.Get("mouse_active"), 0);
   EXPECT_EQ(e.Count('m'), 0) << "no mouse cell is left behind";
   EXPECT_EQ(r.TonesFrom(caught_ms, 5), (std::vector<int>{2000, 1700, 1400, 1100, 800}));
 }
@@ -192,7 +192,7 @@ TEST(Scenario, SecondLevelIsSetUpWithItsWalls) {
   r.Screenshot(set_up, "level2.png");
   ASSERT_EQ(r.Run(set_up + 1000), 0);
   const State s = ReadState(r.Path("level2.txt"));
-  EXPECT_EQ(s.Int("level"), 2);
+  EXPECT_EQ(s.Get("level"), 2);
   ASSERT_EQ(s.grid.size(), 29u);
   EXPECT_EQ(s.grid[0].substr(0, 26), std::string(26, '#'));
   EXPECT_EQ(s.grid[0].substr(31), std::string(9, '#'));

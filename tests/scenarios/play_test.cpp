@@ -184,7 +184,7 @@ TEST(Play, TheScreenShowsTheBodyTheFoodAndTheStatusBar) {
     EXPECT_GT(compared, 100);
   };
   // The tail of the body (record 12), a food item (record 17), the status bar (colour 8).
-  const auto& body = s.values.at("body");
+  const std::vector<long> body = s.Numbers("body");
   ASSERT_GE(body.size(), 2u);
   expect_picture(body[body.size() - 2], body.back(), 12, "body");
   bool food_seen = false;

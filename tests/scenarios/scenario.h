@@ -20,50 +20,21 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/state_file.h"
+
 namespace scenario {
 
 namespace fs = std::filesystem;
 
-// The game's state file.
-struct State {
-  int64_t time_ms = 0;  // when it was written
-  std::map<std::string, std::vector<long>> values;
-  std::vector<std::string> grid;  // 29 rows of 40 cell characters
-
-  long Get(const std::string& key, size_t i = 0) const {
-    auto it = values.find(key);
-    if (it == values.end() || it->second.size() <= i) {
-      ADD_FAILURE() << "no " << key << " in the state file";
-      return -1;
-    }
-    return it->second[i];
-  }
-  char Cell(long x, long y) const { return grid.at(y / 16).at(x / 16); }
+// A state file, and the script time that asked for it.
+struct State : kroly_test::StateFile {
+  int64_t time_ms = 0;
 };
 
 inline std::optional<State> ReadState(const fs::path& path) {
-  std::ifstream in(path);
-  if (!in) return std::nullopt;
-  State state;
-  std::string line;
-  bool in_grid = false;
-  while (std::getline(in, line)) {
-    if (in_grid) {
-      state.grid.push_back(line);
-      continue;
-    }
-    if (line == "grid") {
-      in_grid = true;
-      continue;
-    }
-    std::istringstream words(line);
-    std::string key;
-    words >> key;
-    long v;
-    auto& list = state.values[key];
-    while (words >> v) list.push_back(v);
-  }
-  return state;
+  auto file = kroly_test::ReadStateFile(path);
+  if (!file) return std::nullopt;
+  return State{std::move(*file)};
 }
 
 // The sprite file the scenarios use: every picture a pattern of its own, so that a screenshot
