@@ -68,6 +68,53 @@ int FittingScale(int scale) {
   return scale;
 }
 
+// Libraries below SDL report their failures on stderr themselves, many lines of them, while SDL
+// tries its drivers; the player gets one line of ours instead.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(dup(STDERR_FILENO)) {
+    const int null = open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_;
+};
+
+// SDL falls back on drivers that draw where nobody sees it (into memory) when there is no
+// display; the game would then run unseen. Unless the player names a driver, only those that
+// show a picture are tried.
+bool ShowsPicture(const std::string& driver) {
+  return driver != "offscreen" && driver != "dummy" && driver != "evdev";
+}
+
+bool InitVideo(std::string& error) {
+  if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    error = SDL_GetError();
+    return false;
+  }
+  QuietStderr quiet;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string driver = SDL_GetVideoDriver(i);
+    if (!ShowsPicture(driver)) continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    // The first driver's complaint is the telling one ("x11 not available").
+    if (error.empty()) error = SDL_GetError();
+  }
+  if (error.empty()) error = "no video driver";
+  return false;
+}
+
 class SdlHost : public platform::Host {
  public:
   explicit SdlHost(const SdlOptions& options) : options_(options) {}
@@ -148,11 +195,11 @@ bool SdlHost::Open(std::string& error) {
 bool SdlHost::OpenWindow(std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = std::string("no display to open a window on (") + SDL_GetError() + ")";
+  sdl_.video = true;  // SDL_Quit also undoes a start that failed halfway
+  if (std::string why; !InitVideo(why)) {
+    error = "no display to open a window on (" + why + ")";
     return false;
   }
-  sdl_.video = true;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   fullscreen_ = options_.fullscreen;
@@ -173,27 +220,6 @@ bool SdlHost::OpenWindow(std::string& error) {
   }
   return true;
 }
-
-// Sound libraries below SDL report their failures on stderr themselves, many lines of them,
-// while SDL tries its drivers; the player gets one line of ours instead.
-class QuietStderr {
- public:
-  QuietStderr() : saved_(dup(STDERR_FILENO)) {
-    const int null = open("/dev/null", O_WRONLY);
-    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-    if (null >= 0) close(null);
-  }
-  ~QuietStderr() {
-    if (saved_ < 0) return;
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  int saved_;
-};
 
 void SdlHost::OpenSound() {
   std::optional<QuietStderr> quiet(std::in_place);

@@ -30,7 +30,8 @@ using namespace std::chrono_literals;
 // A child process that is always ended, however the test ends.
 class Child {
  public:
-  // Starts `argv` with extra environment `env`; its stdout goes to the pipe read by Output().
+  // Starts `argv` with extra environment `env` (a bare name takes the variable away); its stdout
+  // goes to the pipe read by Output().
   Child(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
     int out[2];
     if (pipe(out) != 0) return;
@@ -39,7 +40,13 @@ class Child {
       dup2(out[1], STDOUT_FILENO);
       close(out[0]);
       if (out[1] != STDOUT_FILENO) close(out[1]);
-      for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+      for (const std::string& e : env) {
+        if (e.find('=') == std::string::npos) {
+          unsetenv(e.c_str());
+        } else {
+          putenv(const_cast<char*>(e.c_str()));
+        }
+      }
       std::vector<char*> args;
       for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
       args.push_back(nullptr);
@@ -385,13 +392,22 @@ TEST_F(XvfbTest, AGamePlayedInTheWindowReplaysHeadlessToTheSameScreen) {
 }
 
 TEST_F(XvfbTest, WithoutADisplayTheProgramPointsToTheHeadlessOption) {
-  // No X server at this address: the program says so on one line and fails.
-  Child game({"sh", "-c", std::string(KROLY_BINARY) + " --test-pattern 2>&1"},
-             {"DISPLAY=:99999", "SDL_VIDEODRIVER=x11", kNoLeakCheck});
-  const std::string out = game.Output(20s);
-  EXPECT_NE(game.Wait(5s).value_or(0), 0);
-  EXPECT_NE(out.find("--headless"), std::string::npos) << out;
-  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+  // SDL would fall back on a driver that draws into memory, and the game would run unseen.
+  // Without a display the program says so on one line and fails, whatever the environment.
+  const std::vector<std::vector<std::string>> environments = {
+      {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"},
+      {"DISPLAY=:99999", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+      {"DISPLAY=:99999", "SDL_VIDEODRIVER=x11"},
+  };
+  for (std::vector<std::string> env : environments) {
+    env.push_back(kNoLeakCheck);
+    env.push_back("SDL_AUDIODRIVER=dummy");
+    Child game({"sh", "-c", std::string(KROLY_BINARY) + " --test-pattern 2>&1"}, env);
+    const std::string out = game.Output(20s);
+    EXPECT_NE(game.Wait(5s).value_or(0), 0) << env[0];
+    EXPECT_NE(out.find("--headless"), std::string::npos) << env[0] << ": " << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << env[0] << ": " << out;
+  }
 }
 
 }  // namespace
