@@ -45,7 +45,15 @@ SpeakerOutput::SpeakerOutput(const Pacer& pacer, int volume, bool mute) : pacer_
 }
 
 SpeakerOutput::~SpeakerOutput() {
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  if (device_ == 0) return;
+  closing_ = true;
+  // The first buffer at rest steps down softly; once a second one is made, the first has gone
+  // to the device. A device that stopped asking is not waited for long.
+  const auto give_up = WallClock::now() + std::chrono::milliseconds(200);
+  while (quiet_buffers_ < 2 && WallClock::now() < give_up) {
+    SleepUntil(WallClock::now() + std::chrono::milliseconds(1));
+  }
+  SDL_CloseAudioDevice(device_);
 }
 
 void SpeakerOutput::Change(VirtualTime at, int hz) {
@@ -80,7 +88,13 @@ void SpeakerOutput::Fill(int16_t* out, int count) {
   }
   if (!pacer_.anchored()) {
     std::fill(out, out + count, 0);
+    if (closing_) ++quiet_buffers_;
     return;
+  }
+  if (closing_) {
+    // Whatever was still to come will not be heard: the speaker rests from here.
+    due_.clear();
+    due_.push_back({static_cast<VirtualTime>(cursor_), 0});
   }
   const double target = static_cast<double>(pacer_.VirtualOf(WallClock::now()) - kLatency);
   const double step = StepFor(target);
@@ -91,6 +105,7 @@ void SpeakerOutput::Fill(int16_t* out, int count) {
     const float s = std::clamp(buffer_[i], -1.0f, 1.0f);
     out[i] = static_cast<int16_t>(std::lround(s * 32767.0f));
   }
+  if (closing_) ++quiet_buffers_;
 }
 
 }  // namespace hosts

@@ -5,6 +5,7 @@
 
 #include <SDL_audio.h>
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -23,6 +24,7 @@ class SpeakerOutput {
   // Opens the device (SDL's audio subsystem must be up); without one the speaker is silent and
   // `error` says why. `volume` is 0 to 100.
   SpeakerOutput(const Pacer& pacer, int volume, bool mute);
+  // Brings the speaker to rest before the device closes, so that a tone is not cut off mid-wave.
   ~SpeakerOutput();
   SpeakerOutput(const SpeakerOutput&) = delete;
   SpeakerOutput& operator=(const SpeakerOutput&) = delete;
@@ -43,6 +45,8 @@ class SpeakerOutput {
 
   std::mutex mutex_;
   std::deque<SpeakerChange> incoming_;  // guarded by mutex_
+  std::atomic<bool> closing_{false};
+  std::atomic<int> quiet_buffers_{0};  // buffers rendered at rest since closing began
 
   // The callback's own state.
   SquareSynth synth_{kSampleRate};

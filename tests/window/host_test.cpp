@@ -282,5 +282,25 @@ TEST_F(SdlHostTest, TheSpeakerSoundsAtTheRequestedPitchAndSilenceIsSilent) {
   EXPECT_GT(peak, 5000) << "the tone is audible";
 }
 
+TEST_F(SdlHostTest, ClosingWhileAToneSoundsEndsInSilence) {
+  // The program can end in the middle of a tone (the window closed during a crash sound); the
+  // sound device must not be cut off mid-wave, which clicks.
+  const fs::path file = dir_ / "sound.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  {
+    auto host = Open();
+    ASSERT_TRUE(host);
+    std::vector<InputEvent> input;
+    Run(*host, UnitsFromMs(100), input);
+    host->SpeakerChanged(now_, 440);
+    Run(*host, UnitsFromMs(400), input);
+  }
+  const auto s = ReadSamples(file);
+  ASSERT_TRUE(std::any_of(s.begin(), s.end(), [](int16_t v) { return v != 0; })) << "no tone";
+  ASSERT_GE(s.size(), 48u);
+  for (size_t i = s.size() - 48; i < s.size(); ++i) EXPECT_EQ(s[i], 0) << "sample " << i;
+}
+
 }  // namespace
 }  // namespace hosts
