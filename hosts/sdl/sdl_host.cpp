@@ -280,8 +280,10 @@ void SdlHost::Replay(VirtualTime from, VirtualTime to, std::vector<InputEvent>& 
 }
 
 void SdlHost::Record(const std::vector<InputEvent>& input, size_t first) {
-  if (!record_.is_open()) return;
+  if (!record_.is_open() || first == input.size()) return;
   for (size_t i = first; i < input.size(); ++i) record_ << FormatEvent(input[i]) << "\n";
+  // On the disk at once: a recording is most wanted after a run that did not end well.
+  record_.flush();
 }
 
 void SdlHost::Stop(VirtualTime at) {
@@ -434,7 +436,7 @@ void SdlHost::TakeScreenshot() {
     WriteScreenshot(path);
     // The picture is the one of the slice's start: a replay takes it at the same moment.
     if (record_.is_open())
-      record_ << platform::WholeMs(slice_from_) << " screenshot " << name << "\n";
+      record_ << platform::WholeMs(slice_from_) << " screenshot " << name << std::endl;
     return;
   }
 }

@@ -373,6 +373,14 @@ TEST_F(XvfbTest, AGamePlayedInTheWindowReplaysHeadlessToTheSameScreen) {
     std::this_thread::sleep_for(50ms);
   }
   ASSERT_TRUE(fs::exists(shot));
+  // What was done is on the disk already, should the program end badly.
+  {
+    hosts::ScriptError error;
+    const auto so_far = hosts::LoadScript(recording.string(), error);
+    ASSERT_TRUE(so_far) << error.message;
+    EXPECT_GE(so_far->input.size(), 8u);
+    EXPECT_EQ(so_far->directives.size(), 1u);
+  }
   // The window closes as when its close button is clicked: SDL hands SIGTERM on the same way.
   kill(game_->pid(), SIGTERM);
   EXPECT_EQ(game_->Wait(10s), std::optional<int>(0));
