@@ -18,6 +18,9 @@ constexpr double kMaxDrift = static_cast<double>(platform::UnitsFromMs(40));
 // Smaller drift between the sound card's clock and the wall clock is pulled in by playing a
 // little faster or slower, at most by this fraction (inaudible).
 constexpr double kMaxRateCorrection = 0.005;
+// While the speaker rests, drift beyond this is given up or made up at once: nobody hears it,
+// and the sounds that follow then come out whole even from a device that lags.
+constexpr double kSilentDrift = static_cast<double>(platform::UnitsFromMs(2));
 
 }  // namespace
 
@@ -69,7 +72,9 @@ void SpeakerOutput::Callback(void* self, Uint8* stream, int bytes) {
 
 double SpeakerOutput::StepFor(double target) {
   const double drift = target - cursor_;
-  if (!playing_ || std::abs(drift) > kMaxDrift) {
+  const bool unheard = synth_.resting() && std::abs(drift) > kSilentDrift &&
+                       (due_.empty() || static_cast<double>(due_.front().at) >= target);
+  if (!playing_ || std::abs(drift) > kMaxDrift || unheard) {
     synth_.Shift(playing_ ? drift : 0);
     cursor_ = target;
     playing_ = true;

@@ -29,6 +29,12 @@ class SquareSynth {
   // Moves the wave's running edges by `units`, for when the renderer's own time jumps.
   void Shift(double units) { next_edge_ += units; }
 
+  // The output is exactly zero and stays so until the next change: the renderer may move its
+  // time without anyone hearing it.
+  bool resting() const {
+    return sign_ == 0 && quiet_samples_ >= kTaps && pending_volume_step_ == 0;
+  }
+
   // The band-limited step reaches its full height this many samples after the edge.
   static constexpr int kTaps = 32;
 

@@ -302,5 +302,56 @@ TEST_F(SdlHostTest, ClosingWhileAToneSoundsEndsInSilence) {
   for (size_t i = s.size() - 48; i < s.size(); ++i) EXPECT_EQ(s[i], 0) << "sample " << i;
 }
 
+// Runs of sound in the samples, as (first sample, length), split by 1 ms of silence.
+std::vector<std::pair<size_t, size_t>> SoundRuns(const std::vector<int16_t>& s) {
+  std::vector<std::pair<size_t, size_t>> runs;
+  size_t zeros = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == 0) {
+      ++zeros;
+    } else if (runs.empty() || zeros >= 48) {
+      runs.emplace_back(i, 1);
+      zeros = 0;
+    } else {
+      runs.back().second = i + 1 - runs.back().first;
+      zeros = 0;
+    }
+  }
+  return runs;
+}
+
+TEST_F(SdlHostTest, ABurstOfShortSoundsComesOutWhole) {
+  // The game's sounds are mostly blips of a few milliseconds. A sound device that takes its
+  // samples more slowly than the wall clock runs (SDL's disk driver, a stalled device) makes
+  // the renderer give up time to keep its latency; none of the blips may be lost or cut for it.
+  const fs::path file = dir_ / "sound.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  constexpr int kBlips = 120;
+  {
+    auto host = Open();
+    ASSERT_TRUE(host);
+    std::vector<InputEvent> input;
+    for (int i = 0; i < kBlips; ++i) {
+      const VirtualTime at = UnitsFromMs(100 + 26 * i);
+      Run(*host, at, input);
+      host->SpeakerChanged(now_, 80);
+      Run(*host, at + UnitsFromMs(4), input);
+      host->SpeakerChanged(now_, 1000);
+      Run(*host, at + UnitsFromMs(6), input);
+      host->SpeakerChanged(now_, 0);
+    }
+    Run(*host, now_ + UnitsFromMs(100), input);
+  }
+  const auto runs = SoundRuns(ReadSamples(file));
+  EXPECT_EQ(runs.size(), size_t{kBlips});
+  int wrong = 0;
+  for (const auto& [first, length] : runs) {
+    // 6 ms, and the step into silence that follows.
+    if (length < 6 * 48 || length > 7 * 48) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 }  // namespace
 }  // namespace hosts
