@@ -247,6 +247,9 @@ void SdlHost::SpeakerChanged(VirtualTime at, int freq_hz) {
 }
 
 void SdlHost::Advance(VirtualTime from, VirtualTime to, std::vector<InputEvent>& input) {
+  // The picture is the one at `from` either way; drawn before the sleep, its cost comes out of
+  // the time slept instead of making the game late, and with it the sound it stamps.
+  PresentIfDue(from, WallClock::now());
   if (const auto deadline = pacer_.WaitUntil(from, to); deadline && options_.on_wake) {
     options_.on_wake(
         std::chrono::duration<double, std::milli>(WallClock::now() - *deadline).count());
@@ -261,7 +264,6 @@ void SdlHost::Advance(VirtualTime from, VirtualTime to, std::vector<InputEvent>&
     next_pump_ = wall + kPumpPeriod;
     Pump(from, stamp, input);
   }
-  PresentIfDue(to, wall);
 }
 
 void SdlHost::Replay(VirtualTime from, VirtualTime to, std::vector<InputEvent>& input) {
