@@ -121,7 +121,7 @@ int RunWindow(const app::Options& options) {
   std::string error;
   auto host = hosts::MakeSdlHost(window, error);
   if (!host) {
-    std::cerr << "kroly: " << error << "; use --headless to run without a window\n";
+    std::cerr << "kroly: " << error << "\n";
     return 2;
   }
   platform::Pc pc(machine, *host);
@@ -153,6 +153,12 @@ int main(int argc, char** argv) {
   }
   app::Options o = *options;
   if (o.machine.data_dir.empty()) o.machine.data_dir = DefaultDataDir();
+  // A mistyped game directory would only show at the end of a game, when the scores are
+  // written.
+  if (std::error_code ec; !std::filesystem::is_directory(o.machine.game_dir, ec)) {
+    std::cerr << "kroly: no directory " << o.machine.game_dir.string() << "\n";
+    return 2;
+  }
   if (o.headless) return RunHeadless(o);
 #if KROLY_HAVE_SDL
   return RunWindow(o);

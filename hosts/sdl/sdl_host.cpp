@@ -182,13 +182,17 @@ SdlHost::~SdlHost() {
 }
 
 bool SdlHost::Open(std::string& error) {
-  if (!OpenWindow(error)) return false;
-  OpenSound();
+  // The recording first: a mistyped path should not cost a window opened and closed again.
   OpenRecording();
   if (!record_.good() && !options_.record_path.empty()) {
     error = "cannot write the recording " + options_.record_path;
     return false;
   }
+  if (!OpenWindow(error)) {
+    error += "; use --headless to run without a window";
+    return false;
+  }
+  OpenSound();
   return true;
 }
 
@@ -448,9 +452,9 @@ void SdlHost::WriteScreenshot(const std::filesystem::path& path) {
   Frame frame;
   RenderFrame(*screen_, true, frame);
   if (WritePng(path.string(), RgbOf(frame), frame.width, frame.height)) {
-    std::cerr << "kroly: screenshot " << path.string() << "\n";
+    std::cerr << "kroly: screenshot " << path.lexically_normal().string() << "\n";
   } else {
-    std::cerr << "kroly: cannot write the screenshot " << path.string() << "\n";
+    std::cerr << "kroly: cannot write the screenshot " << path.lexically_normal().string() << "\n";
   }
 }
 

@@ -34,8 +34,8 @@ struct SdlOptions {
   std::function<void(double late_ms)> on_wake;
 };
 
-// Opens the window (and the sound device, when there is one). Without a display it returns
-// nullptr and says why in `error`.
+// Opens the window (and the sound device, when there is one). Without a display, or when the
+// recording cannot be written, it returns nullptr and says why in `error`.
 std::unique_ptr<platform::Host> MakeSdlHost(const SdlOptions& options, std::string& error);
 
 }  // namespace hosts

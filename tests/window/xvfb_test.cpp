@@ -418,4 +418,27 @@ TEST_F(XvfbTest, WithoutADisplayTheProgramPointsToTheHeadlessOption) {
   }
 }
 
+TEST_F(XvfbTest, AStartThatCannotWorkSaysWhyOnOneLine) {
+  // With a display at hand: the reason is the player's mistake, and no hint about displays.
+  struct Case {
+    std::vector<std::string> args;
+    std::string named;  // what the line must name
+  };
+  const std::vector<Case> cases = {
+      {{"--record", (dir_ / "missing" / "game.rec").string()}, "game.rec"},
+      {{"--dir", (dir_ / "missing").string()}, "missing"},
+      {{"--headless", "--dir", (dir_ / "missing").string()}, "missing"},
+  };
+  for (const Case& c : cases) {
+    std::string command = std::string(KROLY_BINARY);
+    for (const std::string& a : c.args) command += " '" + a + "'";
+    Child game({"sh", "-c", command + " 2>&1"}, Env());
+    const std::string out = game.Output(20s);
+    EXPECT_EQ(game.Wait(5s).value_or(0), 2) << command;
+    EXPECT_NE(out.find(c.named), std::string::npos) << out;
+    EXPECT_EQ(out.find("--headless"), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+  }
+}
+
 }  // namespace
