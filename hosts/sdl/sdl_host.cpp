@@ -439,10 +439,11 @@ void SdlHost::TakeScreenshot() {
     const std::filesystem::path path = options_.game_dir / name;
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) continue;
-    WriteScreenshot(path);
-    // The picture is the one of the slice's start: a replay takes it at the same moment.
+    // The picture is the one of the slice's start: a replay takes it at the same moment. The
+    // line is on the disk before the picture, so that whoever sees the picture finds it.
     if (record_.is_open())
       record_ << platform::WholeMs(slice_from_) << " screenshot " << name << std::endl;
+    WriteScreenshot(path);
     return;
   }
 }

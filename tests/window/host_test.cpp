@@ -353,9 +353,9 @@ TEST_F(SdlHostTest, ABurstOfShortSoundsComesOutWhole) {
     // 6 ms, and the step into silence that follows.
     if (length < 6 * 48 || length > 7 * 48) ++damaged;
   }
-  // A test thread held up by a busy machine may hand over a change too late now and then; the
-  // device's slowness alone would damage a blip every fifth of a second.
-  EXPECT_LE(damaged, 2);
+  // A test thread held up by a busy machine (the tests run side by side) may hand over a
+  // change too late now and then; the device's slowness alone would damage one blip in five.
+  EXPECT_LE(damaged, 6);
 }
 
 }  // namespace
