@@ -410,7 +410,8 @@ TEST_F(XvfbTest, WithoutADisplayTheProgramPointsToTheHeadlessOption) {
   for (std::vector<std::string> env : environments) {
     env.push_back(kNoLeakCheck);
     env.push_back("SDL_AUDIODRIVER=dummy");
-    Child game({"sh", "-c", std::string(KROLY_BINARY) + " --test-pattern 2>&1"}, env);
+    // exec: should the program run on, the test ends the program and not only the shell.
+    Child game({"sh", "-c", "exec " + std::string(KROLY_BINARY) + " --test-pattern 2>&1"}, env);
     const std::string out = game.Output(20s);
     EXPECT_NE(game.Wait(5s).value_or(0), 0) << env[0];
     EXPECT_NE(out.find("--headless"), std::string::npos) << env[0] << ": " << out;
@@ -432,7 +433,7 @@ TEST_F(XvfbTest, AStartThatCannotWorkSaysWhyOnOneLine) {
   for (const Case& c : cases) {
     std::string command = std::string(KROLY_BINARY);
     for (const std::string& a : c.args) command += " '" + a + "'";
-    Child game({"sh", "-c", command + " 2>&1"}, Env());
+    Child game({"sh", "-c", "exec " + command + " 2>&1"}, Env());
     const std::string out = game.Output(20s);
     EXPECT_EQ(game.Wait(5s).value_or(0), 2) << command;
     EXPECT_NE(out.find(c.named), std::string::npos) << out;
