@@ -254,6 +254,7 @@ void SdlHost::Advance(VirtualTime from, VirtualTime to, std::vector<InputEvent>&
   // The picture is the one at `from` either way; drawn before the sleep, its cost comes out of
   // the time slept instead of making the game late, and with it the sound it stamps.
   PresentIfDue(from, WallClock::now());
+  if (speaker_) speaker_->Reached(from);
   if (const auto deadline = pacer_.WaitUntil(from, to); deadline && options_.on_wake) {
     options_.on_wake(
         std::chrono::duration<double, std::milli>(WallClock::now() - *deadline).count());

@@ -13,7 +13,8 @@ constexpr double kUnitsPerSample = static_cast<double>(kUnitsPerSecond) / 48000;
 // 240 samples last exactly 5 ms: small enough for a tight latency, and a whole number of
 // milliseconds for drivers that pace themselves in milliseconds.
 constexpr int kBufferSamples = 240;
-// Further off than this and the renderer jumps to where it belongs (start, a stall).
+// Further behind than this and the renderer jumps back to where it belongs (a stall of the
+// game); further ahead than five times this, it jumps on even through a tone.
 constexpr double kMaxDrift = static_cast<double>(platform::UnitsFromMs(40));
 // Smaller drift between the sound card's clock and the wall clock is pulled in by playing a
 // little faster or slower, at most by this fraction (inaudible).
@@ -59,6 +60,10 @@ SpeakerOutput::~SpeakerOutput() {
   SDL_CloseAudioDevice(device_);
 }
 
+void SpeakerOutput::Reached(VirtualTime at) {
+  reached_ = at;
+}
+
 void SpeakerOutput::Change(VirtualTime at, int hz) {
   if (device_ == 0) return;
   std::lock_guard lock(mutex_);
@@ -72,11 +77,19 @@ void SpeakerOutput::Callback(void* self, Uint8* stream, int bytes) {
 
 double SpeakerOutput::StepFor(double target) {
   const double drift = target - cursor_;
-  const bool unheard = synth_.resting() && std::abs(drift) > kSilentDrift &&
-                       (due_.empty() || static_cast<double>(due_.front().at) >= target);
-  if (!playing_ || std::abs(drift) > kMaxDrift || unheard) {
-    synth_.Shift(playing_ ? drift : 0);
-    cursor_ = target;
+  const bool resting = synth_.resting();
+  // Time is given up or made up at once while the speaker rests, or when far off (start, a
+  // stall); a sounding tone is not cut for less.
+  const bool jump = !playing_ || drift < -kMaxDrift || drift > kMaxDrift * 5 ||
+                    (resting && std::abs(drift) > kSilentDrift);
+  if (jump) {
+    // Forward, never past a change still to be played: no sound is squeezed to nothing.
+    double to = target;
+    if (playing_ && to > cursor_ && !due_.empty()) {
+      to = std::min(to, std::max(cursor_, static_cast<double>(due_.front().at)));
+    }
+    synth_.Shift(playing_ ? to - cursor_ : 0);
+    cursor_ = to;
     playing_ = true;
     return kUnitsPerSample;
   }
@@ -101,7 +114,9 @@ void SpeakerOutput::Fill(int16_t* out, int count) {
     due_.clear();
     due_.push_back({static_cast<VirtualTime>(cursor_), 0});
   }
-  const double target = static_cast<double>(pacer_.VirtualOf(WallClock::now()) - kLatency);
+  // Never ahead of the game: held up, it has not yet told what comes next.
+  const double target = std::min(static_cast<double>(pacer_.VirtualOf(WallClock::now()) - kLatency),
+                                 static_cast<double>(reached_.load()) - kUnitsPerSample * count);
   const double step = StepFor(target);
   buffer_.resize(count);
   synth_.Render(cursor_, step, due_, buffer_.data(), count);

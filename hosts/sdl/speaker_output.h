@@ -33,6 +33,8 @@ class SpeakerOutput {
   const std::string& error() const { return error_; }
 
   void Change(platform::VirtualTime at, int hz);
+  // The game has told every change up to this time.
+  void Reached(platform::VirtualTime at);
 
  private:
   static void Callback(void* self, Uint8* stream, int bytes);
@@ -45,6 +47,7 @@ class SpeakerOutput {
 
   std::mutex mutex_;
   std::deque<SpeakerChange> incoming_;  // guarded by mutex_
+  std::atomic<platform::VirtualTime> reached_{0};
   std::atomic<bool> closing_{false};
   std::atomic<int> quiet_buffers_{0};  // buffers rendered at rest since closing began
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "hosts/script.h"
 #include "hosts/sdl/sdl_host.h"
@@ -356,6 +357,39 @@ TEST_F(SdlHostTest, ABurstOfShortSoundsComesOutWhole) {
   // A test thread held up by a busy machine (the tests run side by side) may hand over a
   // change too late now and then; the device's slowness alone would damage one blip in five.
   EXPECT_LE(damaged, 6);
+}
+
+TEST_F(SdlHostTest, AGameHeldUpForAMomentSoundsOnUnharmed) {
+  // The game can be held up for a moment (the machine busy, the window being drawn) and then
+  // catches up. What it asks for while it catches up must still come out as asked: each blip
+  // 6 ms long, none lost.
+  const fs::path file = dir_ / "sound.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  constexpr int kBlips = 40;
+  {
+    auto host = Open();
+    ASSERT_TRUE(host);
+    std::vector<InputEvent> input;
+    for (int i = 0; i < kBlips; ++i) {
+      const VirtualTime at = UnitsFromMs(100 + 26 * i);
+      Run(*host, at, input);
+      if (i % 10 == 5) std::this_thread::sleep_for(std::chrono::milliseconds(60));
+      host->SpeakerChanged(now_, 80);
+      Run(*host, at + UnitsFromMs(4), input);
+      host->SpeakerChanged(now_, 1000);
+      Run(*host, at + UnitsFromMs(6), input);
+      host->SpeakerChanged(now_, 0);
+    }
+    Run(*host, now_ + UnitsFromMs(100), input);
+  }
+  const auto runs = SoundRuns(ReadSamples(file));
+  int damaged = std::abs(static_cast<int>(runs.size()) - kBlips);
+  for (const auto& [first, length] : runs) {
+    if (length < 6 * 48 || length > 7 * 48) ++damaged;
+  }
+  // Room for the odd change a busy machine makes late; the four hold-ups alone cost eight.
+  EXPECT_LE(damaged, 2);
 }
 
 }  // namespace
