@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -58,6 +59,7 @@ class SdlHostTest : public testing::Test {
       now_ = next;
     }
   }
+  void PlayBlips(const fs::path& file, int count, const std::function<void(int)>& before_blip);
   // Runs on until `count` events have come in (the host fetches its events every few ms).
   void RunUntil(platform::Host& host, size_t count, std::vector<InputEvent>& input) {
     const VirtualTime give_up = now_ + UnitsFromMs(1000);
@@ -322,41 +324,50 @@ std::vector<std::pair<size_t, size_t>> SoundRuns(const std::vector<int16_t>& s) 
   return runs;
 }
 
+// Blips lost, or not 6 ms long (with the step into silence that follows), among `count`.
+int DamagedBlips(const std::vector<int16_t>& samples, int count) {
+  const auto runs = SoundRuns(samples);
+  int damaged = std::abs(static_cast<int>(runs.size()) - count);
+  for (const auto& [first, length] : runs)
+    if (length < 6 * 48 || length > 7 * 48) ++damaged;
+  return damaged;
+}
+
+// Plays `count` blips of 6 ms (a low and a high tone), one every 26 ms, into the disk driver's
+// file; `before_blip` runs ahead of each.
+void SdlHostTest::PlayBlips(const fs::path& file, int count,
+                            const std::function<void(int)>& before_blip) {
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  auto host = Open();
+  ASSERT_TRUE(host);
+  std::vector<InputEvent> input;
+  for (int i = 0; i < count; ++i) {
+    const VirtualTime at = UnitsFromMs(100 + 26 * i);
+    Run(*host, at, input);
+    before_blip(i);
+    host->SpeakerChanged(now_, 80);
+    Run(*host, at + UnitsFromMs(4), input);
+    host->SpeakerChanged(now_, 1000);
+    Run(*host, at + UnitsFromMs(6), input);
+    host->SpeakerChanged(now_, 0);
+  }
+  Run(*host, now_ + UnitsFromMs(100), input);
+}
+
 TEST_F(SdlHostTest, ABurstOfShortSoundsComesOutWhole) {
   // The game's sounds are mostly blips of a few milliseconds. A sound device that takes its
   // samples more slowly than the wall clock runs (here the disk driver, made to take 5 ms of
   // samples every 6 ms) makes the renderer give up time to keep its latency; no blip may be
   // lost or cut for it.
   const fs::path file = dir_ / "sound.raw";
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   setenv("SDL_DISKAUDIODELAY", "6", 1);
   constexpr int kBlips = 120;
-  {
-    auto host = Open();
-    ASSERT_TRUE(host);
-    std::vector<InputEvent> input;
-    for (int i = 0; i < kBlips; ++i) {
-      const VirtualTime at = UnitsFromMs(100 + 26 * i);
-      Run(*host, at, input);
-      host->SpeakerChanged(now_, 80);
-      Run(*host, at + UnitsFromMs(4), input);
-      host->SpeakerChanged(now_, 1000);
-      Run(*host, at + UnitsFromMs(6), input);
-      host->SpeakerChanged(now_, 0);
-    }
-    Run(*host, now_ + UnitsFromMs(100), input);
-  }
+  PlayBlips(file, kBlips, [](int) {});
   unsetenv("SDL_DISKAUDIODELAY");
-  const auto runs = SoundRuns(ReadSamples(file));
-  int damaged = std::abs(static_cast<int>(runs.size()) - kBlips);
-  for (const auto& [first, length] : runs) {
-    // 6 ms, and the step into silence that follows.
-    if (length < 6 * 48 || length > 7 * 48) ++damaged;
-  }
   // A test thread held up by a busy machine (the tests run side by side) may hand over a
   // change too late now and then; the device's slowness alone would damage one blip in five.
-  EXPECT_LE(damaged, 6);
+  EXPECT_LE(DamagedBlips(ReadSamples(file), kBlips), 6);
 }
 
 TEST_F(SdlHostTest, AGameHeldUpForAMomentSoundsOnUnharmed) {
@@ -364,32 +375,12 @@ TEST_F(SdlHostTest, AGameHeldUpForAMomentSoundsOnUnharmed) {
   // catches up. What it asks for while it catches up must still come out as asked: each blip
   // 6 ms long, none lost.
   const fs::path file = dir_ / "sound.raw";
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   constexpr int kBlips = 40;
-  {
-    auto host = Open();
-    ASSERT_TRUE(host);
-    std::vector<InputEvent> input;
-    for (int i = 0; i < kBlips; ++i) {
-      const VirtualTime at = UnitsFromMs(100 + 26 * i);
-      Run(*host, at, input);
-      if (i % 10 == 5) std::this_thread::sleep_for(std::chrono::milliseconds(60));
-      host->SpeakerChanged(now_, 80);
-      Run(*host, at + UnitsFromMs(4), input);
-      host->SpeakerChanged(now_, 1000);
-      Run(*host, at + UnitsFromMs(6), input);
-      host->SpeakerChanged(now_, 0);
-    }
-    Run(*host, now_ + UnitsFromMs(100), input);
-  }
-  const auto runs = SoundRuns(ReadSamples(file));
-  int damaged = std::abs(static_cast<int>(runs.size()) - kBlips);
-  for (const auto& [first, length] : runs) {
-    if (length < 6 * 48 || length > 7 * 48) ++damaged;
-  }
+  PlayBlips(file, kBlips, [](int i) {
+    if (i % 10 == 5) std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  });
   // Room for the odd change a busy machine makes late; the four hold-ups alone cost eight.
-  EXPECT_LE(damaged, 2);
+  EXPECT_LE(DamagedBlips(ReadSamples(file), kBlips), 2);
 }
 
 }  // namespace
