@@ -52,11 +52,11 @@ void ShowLastWords(const platform::Pc& pc) {
   std::fflush(stdout);
 }
 
-void WriteState(const kroly::Game& game, const std::string& path,
-                std::vector<std::string>& errors) {
+bool WriteState(const kroly::Game& game, const std::filesystem::path& path) {
   std::ofstream out(path, std::ios::binary);
   out << kroly::DescribeState(game);
-  if (!out) errors.push_back("cannot write " + path);
+  out.close();
+  return static_cast<bool>(out);
 }
 
 int RunHeadless(const app::Options& options) {
@@ -84,11 +84,17 @@ int RunHeadless(const app::Options& options) {
     std::cerr << "kroly: cannot write " << options.speaker_log << "\n";
     return 2;
   }
+  if (std::string error;
+      !options.record.empty() && !host.Record(options.record, machine.start_centiseconds, error)) {
+    std::cerr << "kroly: " << error << "\n";
+    return 2;
+  }
   platform::Pc pc(machine, host);
   kroly::Game game(pc);
-  host.on_state = [&](const std::string& path) { WriteState(game, path, host.errors); };
+  host.OnState([&](const std::filesystem::path& path) { return WriteState(game, path); });
   const int code = pc.runtime.Run([&] { kroly::RunGame(game); });
-  if (!options.state_file.empty()) WriteState(game, options.state_file, host.errors);
+  if (!options.state_file.empty() && !WriteState(game, options.state_file))
+    host.errors.push_back("cannot write the state file " + options.state_file);
   ShowLastWords(pc);
   for (const std::string& e : host.errors) std::cerr << "kroly: " << e << "\n";
   return host.errors.empty() ? code : (code ? code : 1);
@@ -118,6 +124,16 @@ int RunWindow(const app::Options& options) {
                                                          : NowCentiseconds());
   window.start_centiseconds = machine.start_centiseconds;
 
+  const kroly::Game* shown_game = nullptr;
+  window.write_state = [&](const std::filesystem::path& path) {
+    return shown_game && WriteState(*shown_game, path);
+  };
+  bool write_failed = false;
+  window.on_error = [&](const std::string& message) {
+    std::cerr << "kroly: " << message << "\n";
+    write_failed = true;
+  };
+
   std::string error;
   auto host = hosts::MakeSdlHost(window, error);
   if (!host) {
@@ -126,6 +142,7 @@ int RunWindow(const app::Options& options) {
   }
   platform::Pc pc(machine, *host);
   kroly::Game game(pc);
+  shown_game = &game;
   const int code = pc.runtime.Run([&] {
     if (options.test_pattern) {
       hosts::RunTestPattern(pc);
@@ -134,7 +151,7 @@ int RunWindow(const app::Options& options) {
     }
   });
   ShowLastWords(pc);
-  return code;
+  return write_failed && code == 0 ? 1 : code;
 }
 #endif
 

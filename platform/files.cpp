@@ -290,6 +290,54 @@ void TextFile::Close() {
   data_.shrink_to_fit();
 }
 
+// --- Line logs ---
+
+LineLog::~LineLog() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool LineLog::Open(const fs::path& path, std::string& error) {
+  path_ = path;
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ < 0) {
+    error = "cannot write " + path.string() + " (" + std::strerror(errno) + ")";
+    return false;
+  }
+  struct stat st;
+  regular_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+  return true;
+}
+
+bool LineLog::Append(std::string_view line) {
+  if (fd_ < 0 || Failed()) return false;
+  std::string text(line);
+  text += '\n';
+  size_t count = text.size();
+  if (fail_after && *fail_after < count) count = *fail_after;
+  if (fail_after) *fail_after -= count;
+  if (!WriteAll(fd_, reinterpret_cast<const uint8_t*>(text.data()), count)) {
+    Fail(errno);
+    return false;
+  }
+  if (count < text.size()) {
+    Fail(ENOSPC);
+    return false;
+  }
+  size_ += count;
+  return true;
+}
+
+void LineLog::Fail(int error_number) {
+  error_ = "cannot write " + path_.string() + " (" + std::strerror(error_number) + ")";
+  if (!regular_) return;
+  // Half a line would be read back as a line of its own.
+  if (size_ == 0) {
+    ::unlink(path_.c_str());
+  } else if (::ftruncate(fd_, static_cast<off_t>(size_)) != 0) {
+    error_ += "; its last line is cut";
+  }
+}
+
 // --- Atomic write-back ---
 
 int WriteFileAtomically(const fs::path& path, const std::vector<uint8_t>& bytes,

@@ -108,6 +108,38 @@ class TextFile {
   size_t position_ = 0;
 };
 
+// A file written as it is made, a line at a time: each line goes out in one write, so that a
+// program killed at any moment leaves whole lines behind. When a write fails (a full disk), the
+// file is cut back to its last whole line, nothing more is written, and the reason is kept for
+// whoever reports it; a file left empty that way is removed.
+class LineLog {
+ public:
+  LineLog() = default;
+  ~LineLog();
+  LineLog(const LineLog&) = delete;
+  LineLog& operator=(const LineLog&) = delete;
+
+  // Creates or empties the file; false with a one-line reason in `error`.
+  bool Open(const std::filesystem::path& path, std::string& error);
+  // Appends `line` and a line end; false once the file cannot take it, and from then on.
+  bool Append(std::string_view line);
+  bool IsOpen() const { return fd_ >= 0; }
+  bool Failed() const { return !error_.empty(); }
+  const std::string& error() const { return error_; }
+
+  // Tests: writes fail after this many more bytes, as a full disk would.
+  std::optional<size_t> fail_after;
+
+ private:
+  void Fail(int error_number);
+
+  int fd_ = -1;
+  bool regular_ = false;
+  uint64_t size_ = 0;  // the whole lines written
+  std::filesystem::path path_;
+  std::string error_;
+};
+
 // Writes `bytes` to `path` through a temporary file in the same directory that is flushed and
 // renamed over it. Returns a run-time error number, 0 on success.
 int WriteFileAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,

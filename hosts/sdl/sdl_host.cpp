@@ -6,11 +6,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <optional>
 
 #include "hosts/png.h"
+#include "hosts/recorder.h"
 #include "hosts/sdl/frame.h"
 #include "hosts/sdl/pacer.h"
 #include "hosts/sdl/sdl_input.h"
@@ -128,9 +128,7 @@ class SdlHost : public platform::Host {
  private:
   bool OpenWindow(std::string& error);
   void OpenSound();
-  void OpenRecording();
-  void Replay(VirtualTime from, VirtualTime to, std::vector<InputEvent>& input);
-  void Pump(VirtualTime from, VirtualTime at, std::vector<InputEvent>& input);
+  void Pump(VirtualTime at, std::vector<InputEvent>& input);
   void OnKeyDown(const SDL_KeyboardEvent& key, VirtualTime at, std::vector<InputEvent>& input);
   void OnKeyUp(const SDL_KeyboardEvent& key, VirtualTime at, std::vector<InputEvent>& input);
   void OnMouseButton(const SDL_MouseButtonEvent& button, VirtualTime at,
@@ -139,11 +137,15 @@ class SdlHost : public platform::Host {
   void Capture(bool on);
   void ToggleFullscreen();
   void TakeScreenshot();
-  void WriteScreenshot(const std::filesystem::path& path);
+
+ public:
+  bool WriteScreenshot(const std::filesystem::path& path);
+  // Told the name of every screenshot the player takes, before it is written.
+  std::function<void(const std::string& name)> on_screenshot;
+
+ private:
   void PresentIfDue(VirtualTime now, WallClock::time_point wall);
   void Present(VirtualTime now);
-  void Record(const std::vector<InputEvent>& input, size_t first);
-  [[noreturn]] void Stop(VirtualTime at);
 
   SdlOptions options_;
   SdlLibrary sdl_;
@@ -167,11 +169,6 @@ class SdlHost : public platform::Host {
   bool redraw_ = true;
   WallClock::time_point next_frame_{};
   WallClock::time_point next_pump_{};
-
-  std::ofstream record_;
-  VirtualTime slice_from_ = 0;
-  size_t next_replayed_ = 0;
-  size_t next_directive_ = 0;
 };
 
 SdlHost::~SdlHost() {
@@ -182,12 +179,6 @@ SdlHost::~SdlHost() {
 }
 
 bool SdlHost::Open(std::string& error) {
-  // The recording first: a mistyped path should not cost a window opened and closed again.
-  OpenRecording();
-  if (!record_.good() && !options_.record_path.empty()) {
-    error = "cannot write the recording " + options_.record_path;
-    return false;
-  }
   if (!OpenWindow(error)) {
     error += "; use --headless to run without a window";
     return false;
@@ -240,12 +231,6 @@ void SdlHost::OpenSound() {
   }
 }
 
-void SdlHost::OpenRecording() {
-  if (options_.record_path.empty()) return;
-  record_.open(options_.record_path);
-  if (record_) record_ << "time " << FormatTimeOfDay(options_.start_centiseconds) << "\n";
-}
-
 void SdlHost::SpeakerChanged(VirtualTime at, int freq_hz) {
   if (speaker_) speaker_->Change(at, freq_hz);
 }
@@ -259,57 +244,23 @@ void SdlHost::Advance(VirtualTime from, VirtualTime to, std::vector<InputEvent>&
     options_.on_wake(
         std::chrono::duration<double, std::milli>(WallClock::now() - *deadline).count());
   }
-  slice_from_ = from;
-  if (options_.replay) Replay(from, to, input);
   // The player's input is stamped on whole milliseconds, as recordings hold it, so that a
   // replay meets the game at exactly the same moments.
   const VirtualTime stamp = platform::WholeMs(to) * platform::kUnitsPerMs;
   const auto wall = WallClock::now();
   if (stamp > from && wall >= next_pump_) {
     next_pump_ = wall + kPumpPeriod;
-    Pump(from, stamp, input);
+    Pump(stamp, input);
   }
 }
 
-void SdlHost::Replay(VirtualTime from, VirtualTime to, std::vector<InputEvent>& input) {
-  const Script& script = *options_.replay;
-  while (next_directive_ < script.directives.size() &&
-         script.directives[next_directive_].time <= from) {
-    const Directive& d = script.directives[next_directive_++];
-    if (d.kind == DirectiveKind::Stop) throw platform::ProgramStop{0, false};
-    if (d.kind == DirectiveKind::Screenshot) WriteScreenshot(options_.game_dir / d.argument);
-  }
-  while (next_replayed_ < script.input.size() && script.input[next_replayed_].time <= to) {
-    InputEvent e = script.input[next_replayed_++];
-    if (e.time <= from) e.time = from + 1;
-    input.push_back(e);
-  }
-}
-
-void SdlHost::Record(const std::vector<InputEvent>& input, size_t first) {
-  if (!record_.is_open() || first == input.size()) return;
-  for (size_t i = first; i < input.size(); ++i) record_ << FormatEvent(input[i]) << "\n";
-  // On the disk at once: a recording is most wanted after a run that did not end well.
-  record_.flush();
-}
-
-void SdlHost::Stop(VirtualTime at) {
-  if (record_.is_open()) record_ << platform::WholeMs(at) << " stop\n";
-  throw platform::ProgramStop{0, false};
-}
-
-void SdlHost::Pump(VirtualTime from, VirtualTime at, std::vector<InputEvent>& input) {
-  // While a replay runs, the player's keys and mouse are not the game's.
-  const bool replaying = options_.replay && next_replayed_ < options_.replay->input.size();
-  std::vector<InputEvent> ignored;
-  std::vector<InputEvent>& out = replaying ? ignored : input;
-  const size_t first = input.size();
+void SdlHost::Pump(VirtualTime at, std::vector<InputEvent>& out) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
-        // The program stops before this slice runs, and so does its replay.
-        Stop(from);
+        // A normal program stop; the recorder notes it.
+        throw platform::ProgramStop{0, false};
       case SDL_KEYDOWN:
         OnKeyDown(e.key, at, out);
         break;
@@ -334,7 +285,6 @@ void SdlHost::Pump(VirtualTime from, VirtualTime at, std::vector<InputEvent>& in
     }
   }
   translator_.Flush(at, out);
-  Record(input, first);
 }
 
 void SdlHost::OnKeyDown(const SDL_KeyboardEvent& key, VirtualTime at,
@@ -440,24 +390,24 @@ void SdlHost::TakeScreenshot() {
     const std::filesystem::path path = options_.game_dir / name;
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) continue;
-    // The picture is the one of the slice's start: a replay takes it at the same moment. The
-    // line is on the disk before the picture, so that whoever sees the picture finds it.
-    if (record_.is_open())
-      record_ << platform::WholeMs(slice_from_) << " screenshot " << name << std::endl;
+    // The line is in the recording before the picture is on the disk, so that whoever sees the
+    // picture finds it.
+    if (on_screenshot) on_screenshot(name);
     WriteScreenshot(path);
     return;
   }
 }
 
-void SdlHost::WriteScreenshot(const std::filesystem::path& path) {
-  if (screen_ == nullptr) return;
+bool SdlHost::WriteScreenshot(const std::filesystem::path& path) {
+  if (screen_ == nullptr) return false;
   Frame frame;
   RenderFrame(*screen_, true, frame);
-  if (WritePng(path.string(), RgbOf(frame), frame.width, frame.height)) {
-    std::cerr << "kroly: screenshot " << path.lexically_normal().string() << "\n";
-  } else {
+  if (!WritePng(path.string(), RgbOf(frame), frame.width, frame.height)) {
     std::cerr << "kroly: cannot write the screenshot " << path.lexically_normal().string() << "\n";
+    return false;
   }
+  std::cerr << "kroly: screenshot " << path.lexically_normal().string() << "\n";
+  return true;
 }
 
 void SdlHost::PresentIfDue(VirtualTime now, WallClock::time_point wall) {
@@ -493,11 +443,48 @@ void SdlHost::Present(VirtualTime now) {
   SDL_RenderPresent(renderer_);
 }
 
+// The window inside the recorder that both hosts share.
+class RecordedSdlHost : public platform::Host {
+ public:
+  explicit RecordedSdlHost(const SdlOptions& options)
+      : window_(std::make_unique<SdlHost>(options)), recorder_(*window_) {
+    window_->on_screenshot = [this](const std::string& name) { recorder_.NoteScreenshot(name); };
+    recorder_.output_dir = options.game_dir;
+    recorder_.write_screenshot = [this](const std::filesystem::path& path) {
+      return window_->WriteScreenshot(path);
+    };
+    recorder_.write_state = options.write_state;
+    recorder_.on_error = options.on_error;
+    if (options.replay) recorder_.Replay(*options.replay);
+  }
+
+  bool Open(const SdlOptions& options, std::string& error) {
+    // The recording first: a mistyped path should not cost a window opened and closed again.
+    if (!options.record_path.empty() &&
+        !recorder_.Record(options.record_path, options.start_centiseconds, error)) {
+      return false;
+    }
+    return window_->Open(error);
+  }
+
+  void Advance(VirtualTime from, VirtualTime to, std::vector<InputEvent>& input) override {
+    recorder_.Advance(from, to, input);
+  }
+  void SpeakerChanged(VirtualTime at, int freq_hz) override {
+    recorder_.SpeakerChanged(at, freq_hz);
+  }
+  void Attach(const platform::Screen& screen) override { recorder_.Attach(screen); }
+
+ private:
+  std::unique_ptr<SdlHost> window_;
+  Recorder recorder_;
+};
+
 }  // namespace
 
 std::unique_ptr<platform::Host> MakeSdlHost(const SdlOptions& options, std::string& error) {
-  auto host = std::make_unique<SdlHost>(options);
-  if (!host->Open(error)) return nullptr;
+  auto host = std::make_unique<RecordedSdlHost>(options);
+  if (!host->Open(options, error)) return nullptr;
   return host;
 }
 

@@ -23,13 +23,17 @@ struct SdlOptions {
   int volume = 50;  // percent
   bool mute = false;
   bool mouse = true;                     // false: the PC has no mouse, the pointer stays free
-  std::filesystem::path game_dir = ".";  // where screenshots go
+  std::filesystem::path game_dir = ".";  // where screenshots go, the replay's too
   std::string title = "kroly";
   // --record: the player's input is written here, in the script format, from this time of day.
   std::string record_path;
   int start_centiseconds = 0;
   // --replay: input comes from this script instead of the player, until it runs out.
   std::optional<Script> replay;
+  // Writes the game's state for a replay's state line; unset, such a line is refused.
+  std::function<bool(const std::filesystem::path& path)> write_state;
+  // Told every file that could not be written, in one line; unset, it goes to stderr.
+  std::function<void(const std::string& message)> on_error;
   // For benchmarks: told after every sleep how late, in milliseconds, the host woke up.
   std::function<void(double late_ms)> on_wake;
 };
