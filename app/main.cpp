@@ -169,13 +169,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   app::Options o = *options;
-  if (o.machine.data_dir.empty()) o.machine.data_dir = DefaultDataDir();
   // A mistyped game directory would only show at the end of a game, when the scores are
-  // written.
-  if (std::error_code ec; !std::filesystem::is_directory(o.machine.game_dir, ec)) {
-    std::cerr << "kroly: no directory " << o.machine.game_dir.string() << "\n";
-    return 2;
+  // written; a mistyped data directory as the game's own complaint about its missing files.
+  for (const auto& dir : {o.machine.game_dir, o.machine.data_dir}) {
+    if (std::error_code ec; !dir.empty() && !std::filesystem::is_directory(dir, ec)) {
+      std::cerr << "kroly: no directory " << hosts::Quote(dir.string()) << "\n";
+      return 2;
+    }
   }
+  if (o.machine.data_dir.empty()) o.machine.data_dir = DefaultDataDir();
   if (o.headless) return RunHeadless(o);
 #if KROLY_HAVE_SDL
   return RunWindow(o);

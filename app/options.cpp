@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+
+#include "hosts/script.h"
 
 namespace app {
 
@@ -48,13 +51,16 @@ std::string UsageText() {
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  static const std::set<std::string> kWindowOnly = {"--scale", "--fullscreen", "--volume", "--mute",
+                                                    "--test-pattern"};
   Options o;
   o.machine.data_dir = "";
+  std::string window_option;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
       if (i + 1 >= args.size()) {
-        error = a + " needs a value";
+        error = hosts::Quote(a) + " needs a value";
         return false;
       }
       out = args[++i];
@@ -81,13 +87,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       }
       o.stop_ms = n;
     } else if (a == "--time") {
-      int h = 0, m = 0, s = 0, cs = 0;
-      if (!value(v) || std::sscanf(v.c_str(), "%d:%d:%d.%d", &h, &m, &s, &cs) < 3 || h < 0 ||
-          h > 23 || m < 0 || m > 59 || s < 0 || s > 59 || cs < 0 || cs > 99) {
+      const auto cs = value(v) ? hosts::ParseTimeOfDay(v) : std::nullopt;
+      if (!cs) {
         error = "--time needs a time of day such as 12:00:00.00";
         return std::nullopt;
       }
-      o.start_centiseconds = ((h * 60 + m) * 60 + s) * 100 + cs;
+      o.start_centiseconds = cs;
     } else if (a == "--dir") {
       if (!value(v)) return std::nullopt;
       o.machine.game_dir = v;
@@ -133,9 +138,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--test-pattern") {
       o.test_pattern = true;
     } else {
-      error = "unknown option " + a + " (see --help)";
+      error = "unknown option " + hosts::Quote(a) + " (see --help)";
       return std::nullopt;
     }
+    if (kWindowOnly.contains(a)) window_option = a;
+  }
+  // Without a window they would do nothing, and the run would not be what was asked for.
+  if (o.headless && !window_option.empty()) {
+    error = window_option + " is for the window; it does nothing with --headless";
+    return std::nullopt;
   }
   return o;
 }

@@ -1,5 +1,5 @@
 // The script reader on arbitrary text: it either returns a script whose input is in time order,
-// or an error naming a line of the text.
+// or a short error naming a line of the text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   hosts::ScriptError error;
   const auto script = hosts::ParseScript(text, error);
   if (!script) {
-    if (error.line < 1 || error.message.empty()) std::abort();
+    // The message quotes at most a short piece of the line at fault.
+    if (error.line < 1 || error.message.empty() || error.message.size() > 200) std::abort();
     return 0;
   }
   for (size_t i = 1; i < script->input.size(); ++i)

@@ -1,8 +1,13 @@
 #include "hosts/script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 
 #include "hosts/keymap.h"
@@ -26,14 +31,16 @@ bool Fail(ScriptError& error, int line, const std::string& message) {
   return false;
 }
 
-// "12:00:00.00" -> hundredths since midnight.
-std::optional<int> ParseTimeOfDay(const std::string& text) {
-  int h = 0, m = 0, s = 0, cs = 0;
-  char tail = 0;
-  const int n = std::sscanf(text.c_str(), "%d:%d:%d.%d%c", &h, &m, &s, &cs, &tail);
-  if (n < 3 || n > 4 || h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59 || cs < 0 || cs > 99)
-    return std::nullopt;
-  return ((h * 60 + m) * 60 + s) * 100 + cs;
+// Reads `digits` decimal digits (or, with `digits` 0, one or two) at `at`; -1 when there are none.
+int TakeNumber(std::string_view text, size_t& at, size_t digits) {
+  const size_t most = digits ? digits : 2;
+  int value = 0;
+  size_t n = 0;
+  while (n < most && at < text.size() && text[at] >= '0' && text[at] <= '9') {
+    value = value * 10 + (text[at++] - '0');
+    ++n;
+  }
+  return n == 0 || (digits && n != digits) ? -1 : value;
 }
 
 // A key name, or the raw form #SS:CC (scan code and character in hex).
@@ -52,16 +59,46 @@ std::optional<MouseButton> ParseButton(const std::string& word) {
   return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<int> ParseTimeOfDay(std::string_view text) {
+  size_t at = 0;
+  const int h = TakeNumber(text, at, 0);
+  if (h < 0 || at >= text.size() || text[at++] != ':') return std::nullopt;
+  const int m = TakeNumber(text, at, 2);
+  if (m < 0 || at >= text.size() || text[at++] != ':') return std::nullopt;
+  const int s = TakeNumber(text, at, 2);
+  int cs = 0;
+  if (s >= 0 && at < text.size() && text[at] == '.') {
+    ++at;
+    cs = TakeNumber(text, at, 2);
+  }
+  if (at != text.size() || s < 0 || cs < 0 || h > 23 || m > 59 || s > 59) return std::nullopt;
+  return ((h * 60 + m) * 60 + s) * 100 + cs;
+}
+
+std::string Quote(std::string_view text) {
+  constexpr size_t kShown = 40;
+  std::string shown;
+  for (char c : text.substr(0, kShown)) {
+    const auto u = static_cast<unsigned char>(c);
+    shown += u < 0x20 || u == 0x7F ? '?' : c;
+  }
+  return "'" + shown + (text.size() > kShown ? "...'" : "'");
+}
+
+namespace {
+
 bool ParseLine(const std::string& raw, int line, Script& script, int64_t& last_ms,
                ScriptError& error) {
   std::istringstream in(raw);
   std::string first;
   if (!(in >> first) || first[0] == '#') return true;
   if (first == "time") {
-    std::string value;
+    std::string value, extra;
     in >> value;
     const auto cs = ParseTimeOfDay(value);
-    if (!cs) return Fail(error, line, "expected a time of day such as 12:00:00.00");
+    if (!cs || in >> extra) return Fail(error, line, "expected a time of day such as 12:00:00.00");
     script.start_centiseconds = cs;
     return true;
   }
@@ -80,9 +117,11 @@ bool ParseLine(const std::string& raw, int line, Script& script, int64_t& last_m
   if (verb == "key") {
     std::string a, b;
     in >> a >> b;
+    if (a.empty() || (b.empty() && (a == "down" || a == "up")))
+      return Fail(error, line, "expected 'key down NAME', 'key up NAME' or 'key NAME'");
     std::string name = b.empty() ? a : b;
     const auto key = ParseKey(name);
-    if (!key) return Fail(error, line, "unknown key '" + name + "'");
+    if (!key) return Fail(error, line, "unknown key " + Quote(name));
     e.scan = key->scan;
     e.ch = key->ch;
     if (b.empty()) {
@@ -140,10 +179,10 @@ bool ParseLine(const std::string& raw, int line, Script& script, int64_t& last_m
   } else if (verb == "stop") {
     script.directives.push_back({t, DirectiveKind::Stop, {}});
   } else {
-    return Fail(error, line, "unknown command '" + verb + "'");
+    return Fail(error, line, "unknown command " + Quote(verb));
   }
   std::string extra;
-  if (verb != "type" && in >> extra) return Fail(error, line, "unexpected '" + extra + "'");
+  if (verb != "type" && in >> extra) return Fail(error, line, "unexpected " + Quote(extra));
   // A release a millisecond later, or a long typed text, must not run past the latest time
   // either: what is read here is written back into recordings and read again.
   if (!script.input.empty() && script.input.back().time > UnitsFromMs(kLatestMs))
@@ -161,6 +200,10 @@ std::optional<Script> ParseScript(std::string_view text, ScriptError& error) {
   int64_t last_ms = 0;
   while (std::getline(in, line)) {
     ++number;
+    if (line.size() > kMaxLineBytes) {
+      Fail(error, number, "longer than " + std::to_string(kMaxLineBytes) + " characters");
+      return std::nullopt;
+    }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!ParseLine(line, number, script, last_ms, error)) return std::nullopt;
   }
@@ -171,14 +214,48 @@ std::optional<Script> ParseScript(std::string_view text, ScriptError& error) {
 }
 
 std::optional<Script> LoadScript(const std::string& path, ScriptError& error) {
-  std::ifstream file(path);
-  if (!file) {
-    error = {0, "cannot read " + path};
+  // A pipe may carry a script too; the bounds keep an endless one (/dev/zero) from eating memory.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st;
+  if (fd < 0 || ::fstat(fd, &st) != 0) {
+    error = {0, "cannot read it (" + std::string(std::strerror(errno)) + ")"};
+    if (fd >= 0) ::close(fd);
     return std::nullopt;
   }
-  std::stringstream text;
-  text << file.rdbuf();
-  return ParseScript(text.str(), error);
+  if (S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    error = {0, "a directory, not a script"};
+    return std::nullopt;
+  }
+  std::string text;
+  size_t line_length = 0;
+  int lines = 1;
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n < 0) error = {0, "cannot read it (" + std::string(std::strerror(errno)) + ")"};
+      break;
+    }
+    for (ssize_t i = 0; i < n; ++i) {
+      line_length = chunk[i] == '\n' ? 0 : line_length + 1;
+      if (chunk[i] == '\n') ++lines;
+      if (line_length > kMaxLineBytes) {
+        Fail(error, lines, "longer than " + std::to_string(kMaxLineBytes) + " characters");
+        break;
+      }
+    }
+    if (!error.message.empty()) break;
+    if (text.size() + static_cast<size_t>(n) > kMaxScriptBytes) {
+      error = {0, "larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB"};
+      break;
+    }
+    text.append(chunk, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  if (!error.message.empty()) return std::nullopt;
+  return ParseScript(text, error);
 }
 
 std::string FormatTimeOfDay(int cs) {

@@ -12,7 +12,10 @@
 //   <ms> state <file.txt>     the game writes its state (when the game supports it)
 //   <ms> stop                 ends the run (normal program stop, exit code 0)
 //
-// Times are virtual milliseconds since the start, non-decreasing.
+// Times are virtual milliseconds since the start, non-decreasing. A time of day is HH:MM:SS with
+// two-digit minutes and seconds and optional two-digit hundredths. File names are names inside
+// the output directory (see OutputPath). A script is at most kMaxScriptBytes long, a line at most
+// kMaxLineBytes.
 #pragma once
 
 #include <optional>
@@ -43,6 +46,9 @@ struct ScriptError {
   std::string message;  // "line N: ..."
 };
 
+constexpr size_t kMaxScriptBytes = size_t{64} << 20;
+constexpr size_t kMaxLineBytes = 4096;
+
 // Parses a script; on failure returns nullopt and fills `error` naming the line.
 std::optional<Script> ParseScript(std::string_view text, ScriptError& error);
 std::optional<Script> LoadScript(const std::string& path, ScriptError& error);
@@ -50,5 +56,9 @@ std::optional<Script> LoadScript(const std::string& path, ScriptError& error);
 // Writes events in the same format (for --record).
 std::string FormatEvent(const platform::InputEvent& event);
 std::string FormatTimeOfDay(int centiseconds);
+// "12:00:00.00" or "12:00:00" -> hundredths since midnight; nullopt for anything else.
+std::optional<int> ParseTimeOfDay(std::string_view text);
+// A piece of untrusted text for an error message: at most a few dozen characters of it.
+std::string Quote(std::string_view text);
 
 }  // namespace hosts

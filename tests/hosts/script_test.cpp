@@ -1,11 +1,12 @@
 // Scripts, recordings and the headless host's directives.
+#include "hosts/script.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "hosts/headless/headless_host.h"
 #include "hosts/png.h"
-#include "hosts/script.h"
 #include "platform/pc.h"
 
 namespace {
@@ -29,6 +30,15 @@ TEST(Script, BadLinesAreNamedByNumber) {
       {"5 screenshot\n", 1, "file name"},
       {"5 stop now\n", 1, "unexpected"},
       {"5 jump\n", 1, "unknown command"},
+      {"100 key down\n", 1, "key down NAME"},
+      {"100 key up\n", 1, "key down NAME"},
+      {"100 key\n", 1, "key down NAME"},
+      {"time 12:00:00junk\n", 1, "time of day"},
+      {"time 12:00:00.5x\n", 1, "time of day"},
+      {"time 12:00:00.5\n", 1, "time of day"},
+      {"time 4294967308:00:00\n", 1, "time of day"},
+      {"time 12:00:00.00 extra\n", 1, "time of day"},
+      {"time\n", 1, "time of day"},
   };
   for (const Case& c : cases) {
     hosts::ScriptError error;
@@ -36,6 +46,26 @@ TEST(Script, BadLinesAreNamedByNumber) {
     EXPECT_EQ(error.line, c.line) << c.text;
     EXPECT_NE(error.message.find(c.words), std::string::npos) << error.message;
     EXPECT_EQ(error.message.rfind("line " + std::to_string(c.line) + ":", 0), 0u);
+  }
+}
+
+TEST(Script, ALineAtFaultIsQuotedShortAndALongLineIsRefused) {
+  hosts::ScriptError error;
+  EXPECT_FALSE(hosts::ParseScript("10 key " + std::string(3000, 'x') + "\n", error));
+  EXPECT_NE(error.message.find("unknown key 'xxx"), std::string::npos) << error.message;
+  EXPECT_LT(error.message.size(), 100u);
+  EXPECT_FALSE(hosts::ParseScript("10 stop\n# " + std::string(5000, 'y') + "\n", error));
+  EXPECT_EQ(error.line, 2);
+  EXPECT_NE(error.message.find("longer than"), std::string::npos) << error.message;
+}
+
+TEST(Script, TimesOfDayAreReadStrictly) {
+  EXPECT_EQ(hosts::ParseTimeOfDay("12:00:00"), 12 * 360000);
+  EXPECT_EQ(hosts::ParseTimeOfDay("7:30:15.25"), (7 * 3600 + 30 * 60 + 15) * 100 + 25);
+  EXPECT_EQ(hosts::ParseTimeOfDay("23:59:59.99"), 24 * 360000 - 1);
+  for (const char* bad : {"24:00:00", "12:60:00", "12:0:00", "12:00:00.", "-1:00:00", "12:00",
+                          " 12:00:00", "12:00:00.005", "120:00:00"}) {
+    EXPECT_FALSE(hosts::ParseTimeOfDay(bad)) << bad;
   }
 }
 
