@@ -110,6 +110,7 @@ int RunWindow(const app::Options& options) {
   window.mouse = options.machine.mouse;
   window.game_dir = options.machine.game_dir;
   window.record_path = options.record;
+  window.figures = options.figures;
   if (!options.script.empty()) {
     hosts::ScriptError error;
     window.replay = hosts::LoadScript(options.script, error);

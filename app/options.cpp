@@ -41,6 +41,8 @@ std::string UsageText() {
          "  --volume PERCENT     speaker volume (default 50)\n"
          "  --mute               no sound\n"
          "  --test-pattern       show a test picture instead of the game (keys: T, G, E, S, Esc)\n"
+         "  --figures            say when the first picture is shown and, at the end, the\n"
+         "                       speaker's latency and underruns (for benchmarks)\n"
          "headless:\n"
          "  --headless           no window and no sound: input from a script\n"
          "  --script FILE        the input script (also --replay FILE)\n"
@@ -125,6 +127,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       o.scale = static_cast<int>(n);
+    } else if (a == "--figures") {
+      o.figures = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--volume") {

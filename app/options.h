@@ -23,7 +23,9 @@ struct Options {
   bool fullscreen = false;
   int volume = 50;  // percent
   bool mute = false;
-  bool test_pattern = false;  // a picture of the host's own instead of the game
+  bool test_pattern = false;
+  bool figures = false;  // the window's figures on stderr, for benchmarks  // a picture of the
+                         // host's own instead of the game
   bool help = false;
 };
 

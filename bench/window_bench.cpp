@@ -1,87 +1,271 @@
-// Prints what the window host costs while the game waits: CPU use of the process in percent of
-// one core, and how late the host wakes up against the deadlines of virtual time. Run it with
-// a display (`xvfb-run -a bench_window`; the `bench` target does).
-#include <sys/resource.h>
+// What the game costs in a real window: it starts the program on a virtual X server of its own,
+// replays a session (the title screen, then play), and prints the CPU of the game and of the X
+// server at the title and in play, resident memory, the time to the first picture, and the
+// speaker's latency and underruns. Where snake4 is installed it is measured in the same run.
+//
+// The X server stands in for a desktop; the sound goes to SDL's dummy device, which asks for
+// buffers in real time as a sound card does.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
 #include <vector>
-
-#include "hosts/sdl/sdl_host.h"
-#include "hosts/sdl/test_pattern.h"
-#include "platform/pc.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
-double CpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+// Phases of the replayed session, in seconds from the program's start.
+constexpr int kTitleFrom = 3, kTitleTo = 13;  // the title screen, nothing moving
+constexpr int kEnter = 14;                    // GAME 1 starts
+constexpr int kPlayFrom = 16, kPlayTo = 36;   // the serpent on its way
+constexpr int kStop = 37;
+
+double Seconds(Clock::time_point from) {
+  return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
-}
+class Process {
+ public:
+  // Starts argv with `env` added; its stderr (and stdout) can be read line by line.
+  Process(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+    int out[2];
+    if (pipe(out) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      setpgid(0, 0);
+      dup2(out[1], STDOUT_FILENO);
+      dup2(out[1], STDERR_FILENO);
+      close(out[0]);
+      close(out[1]);
+      for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+      std::vector<char*> args;
+      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      execvp(args[0], args.data());
+      _exit(127);
+    }
+    close(out[1]);
+    out_ = out[0];
+    fcntl(out_, F_SETFL, O_NONBLOCK);
+  }
+  ~Process() {
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGTERM);
+      for (int i = 0; i < 200 && !Ended(); ++i) std::this_thread::sleep_for(10ms);
+      if (!ended_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+      }
+    }
+    if (out_ >= 0) close(out_);
+  }
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
 
-struct Scenario {
-  const char* name;
-  int seconds;
-  std::vector<int> waits;  // the delays of the loop, in turn, in milliseconds
-  bool animate;            // a new picture every 16 ms, so that every frame is presented
-};
+  pid_t pid() const { return pid_; }
+  bool Ended() {
+    if (!ended_ && pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == pid_) ended_ = true;
+    return ended_;
+  }
 
-void Measure(const Scenario& s, platform::Pc& pc, std::vector<double>& late_ms) {
-  late_ms.clear();
-  const double cpu0 = CpuSeconds();
-  const auto wall0 = Clock::now();
-  const platform::VirtualTime end = pc.Now() + platform::UnitsFromMs(s.seconds * 1000);
-  uint8_t colour = 0;
-  platform::VirtualTime next_picture = pc.Now();
-  for (size_t i = 0; pc.Now() < end; ++i) {
-    pc.Delay(s.waits[i % s.waits.size()]);
-    if (s.animate && pc.Now() >= next_picture) {
-      hosts::DrawTestPattern(pc.screen, 480, ++colour);
-      next_picture += platform::UnitsFromMs(16);
+  // Lines written so far, each with the time it was read.
+  void Read(std::vector<std::pair<double, std::string>>& lines, Clock::time_point start) {
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = read(out_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      partial_.append(buffer, static_cast<size_t>(n));
+    }
+    for (size_t nl; (nl = partial_.find('\n')) != std::string::npos;) {
+      lines.emplace_back(Seconds(start), partial_.substr(0, nl));
+      partial_.erase(0, nl + 1);
     }
   }
-  const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
-  const double cpu = CpuSeconds() - cpu0;
+  // Waits up to `timeout` for a line.
+  std::string Line(Clock::duration timeout) {
+    const auto end = Clock::now() + timeout;
+    while (Clock::now() < end) {
+      std::vector<std::pair<double, std::string>> lines;
+      Read(lines, Clock::now());
+      if (!lines.empty()) return lines.front().second;
+      pollfd p{out_, POLLIN, 0};
+      poll(&p, 1, 50);
+    }
+    return "";
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  bool ended_ = false;
+  std::string partial_;
+};
+
+// CPU seconds (user and system) a process has used so far.
+double CpuOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string f;
+  double utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> f; ++i) {
+    if (i == 14) utime = std::stod(f);
+    if (i == 15) stime = std::stod(f);
+  }
+  return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Resident memory in MB.
+double RssOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+  }
+  return 0;
+}
+
+struct Span {
+  double game = 0, server = 0;  // % of one core
+};
+
+// CPU of both processes over [from, to] seconds after `start`; reads output meanwhile.
+Span Measure(Process& game, pid_t server, Clock::time_point start, double from, double to,
+             std::vector<std::pair<double, std::string>>& lines) {
+  while (Seconds(start) < from) {
+    game.Read(lines, start);
+    std::this_thread::sleep_for(20ms);
+  }
+  const double g0 = CpuOf(game.pid()), s0 = CpuOf(server);
+  const auto t0 = Clock::now();
+  while (Seconds(start) < to && !game.Ended()) {
+    game.Read(lines, start);
+    std::this_thread::sleep_for(20ms);
+  }
+  const double wall = Seconds(t0);
+  return {100 * (CpuOf(game.pid()) - g0) / wall, 100 * (CpuOf(server) - s0) / wall};
+}
+
+struct Server {
+  std::unique_ptr<Process> process;
+  std::string display;
+};
+
+Server StartServer(const std::string& size) {
+  Server s;
+  s.process =
+      std::make_unique<Process>(std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0",
+                                                         size + "x24", "-br", "-nolisten", "tcp"},
+                                std::vector<std::string>{});
+  const std::string number = s.process->Line(20s);
+  if (!number.empty()) s.display = "DISPLAY=:" + number;
+  return s;
+}
+
+std::string Session() {
+  std::ostringstream s;
+  s << "time 12:00:00.00\n" << kEnter * 1000 << " key Enter\n";
+  // Up runs the serpent through the level; after a crash the next one plays on.
+  for (int t = kEnter + 1; t < kStop; ++t) s << t * 1000 << " key Up\n";
+  s << kStop * 1000 << " stop\n";
+  return s.str();
+}
+
+void RunGame(const char* name, const std::string& screen, const std::vector<std::string>& args,
+             const fs::path& dir) {
+  Server server = StartServer(screen);
+  if (server.display.empty()) {
+    std::printf("%-28s Xvfb did not start\n", name);
+    return;
+  }
+  std::vector<std::string> argv = {KROLY_BINARY,   "--replay",   (dir / "session.rec").string(),
+                                   "--dir",        dir.string(), "--data",
+                                   KROLY_DATA_DIR, "--no-mouse", "--figures"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const auto start = Clock::now();
+  Process game(argv, {server.display, "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"});
+  std::vector<std::pair<double, std::string>> lines;
+  const Span title = Measure(game, server.process->pid(), start, kTitleFrom, kTitleTo, lines);
+  const Span play = Measure(game, server.process->pid(), start, kPlayFrom, kPlayTo, lines);
+  const double rss = RssOf(game.pid());
+  while (!game.Ended() && Seconds(start) < kStop + 10) {
+    game.Read(lines, start);
+    std::this_thread::sleep_for(20ms);
+  }
+  game.Read(lines, start);
+  double first = -1;
+  std::string speaker = "speaker: no figures";
+  for (const auto& [t, line] : lines) {
+    if (line.find("first picture") != std::string::npos && first < 0) first = t;
+    if (line.find("speaker latency") != std::string::npos)
+      speaker = line.substr(line.find("speaker"));
+  }
   std::printf(
-      "%-44s %2d s: CPU %5.2f %% of one core; wake-ups late by median %.3f ms, "
-      "p99 %.3f ms, max %.3f ms (%zu sleeps)\n",
-      s.name, s.seconds, 100 * cpu / wall, Percentile(late_ms, 0.5), Percentile(late_ms, 0.99),
-      Percentile(late_ms, 1.0), late_ms.size());
+      "%-28s title: game %5.2f %%, X %5.2f %% | play: game %5.2f %%, X %5.2f %% | %5.1f MB | "
+      "first picture %.2f s\n%-28s %s\n",
+      name, title.game, title.server, play.game, play.server, rss, first, "", speaker.c_str());
+  std::fflush(stdout);
+}
+
+// snake4 on the same kind of screen: its start screen, then level 1 chosen with the mouse.
+void RunSnake4() {
+  const char* path = "/usr/games/snake4";
+  if (access(path, X_OK) != 0) {
+    std::printf("%-28s not installed\n", "snake4");
+    return;
+  }
+  Server server = StartServer("1600x1200");
+  if (server.display.empty()) return;
+  const auto start = Clock::now();
+  Process game({path}, {server.display, "HOME=/nonexistent"});
+  double first = -1;
+  while (Seconds(start) < 20 && first < 0) {
+    Process search({"xdotool", "search", "--onlyvisible", "--class", "snake4"}, {server.display});
+    const std::string id = search.Line(5s);
+    if (!id.empty()) first = Seconds(start);
+  }
+  std::vector<std::pair<double, std::string>> lines;
+  const Span title = Measure(game, server.process->pid(), start, kTitleFrom, kTitleTo, lines);
+  Process click({"xdotool", "mousemove", "104", "582", "click", "1"}, {server.display});
+  const Span play = Measure(game, server.process->pid(), start, kTitleTo + 1, kTitleTo + 21, lines);
+  const double rss = RssOf(game.pid());
+  std::printf(
+      "%-28s title: game %5.2f %%, X %5.2f %% | play: game %5.2f %%, X %5.2f %% | %5.1f MB | "
+      "first window %.2f s%s\n",
+      "snake4 (X11)", title.game, title.server, play.game, play.server, rss, first,
+      game.Ended() ? " (its game ended before the end of the span)" : "");
 }
 
 }  // namespace
 
 int main() {
-  std::vector<double> late_ms;
-  hosts::SdlOptions options;
-  options.mouse = false;
-  options.on_wake = [&](double late) { late_ms.push_back(late); };
-  std::string error;
-  auto host = hosts::MakeSdlHost(options, error);
-  if (!host) {
-    std::fprintf(stderr, "bench_window: %s\n", error.c_str());
-    return 1;
-  }
-  platform::Pc pc(platform::MachineConfig{}, *host);
-  hosts::DrawTestPattern(pc.screen, 480, 0);
-  pc.Delay(500);  // the window settles
-
-  std::printf("goals for delay loops: CPU < 3 %%, p99 < 2 ms\n");
-  const Scenario scenarios[] = {
-      {"delay loops of 1 to 16 ms, still picture", 10, {1, 2, 5, 10, 16}, false},
-      {"1 ms steps (a polling menu), still picture", 5, {1}, false},
-      {"delay loops, new picture every frame", 5, {1, 2, 5, 10, 16}, true},
-  };
-  for (const Scenario& s : scenarios) Measure(s, pc, late_ms);
+  signal(SIGPIPE, SIG_IGN);
+  const fs::path dir = fs::temp_directory_path() / ("kroly-bench-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "session.rec") << Session();
+  std::printf(
+      "CPU in %% of one core (title %d-%d s, play %d-%d s), resident memory in play, time to the "
+      "first picture from the start of the process\n",
+      kTitleFrom, kTitleTo, kPlayFrom, kPlayTo);
+  RunGame("kroly --scale 1", "1600x1200", {"--scale", "1"}, dir);
+  RunGame("kroly (default size)", "1600x1200", {}, dir);
+  RunGame("kroly --fullscreen 3840x2160", "3840x2160", {"--fullscreen"}, dir);
+  RunSnake4();
+  fs::remove_all(dir);
   return 0;
 }

@@ -18,14 +18,20 @@ file(GLOB KROLY_SDL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/hosts/sdl/*.cp
 add_library(kroly_sdl STATIC ${KROLY_SDL_SOURCES})
 target_link_libraries(kroly_sdl PUBLIC kroly_hosts kroly_platform SDL2::SDL2)
 
-# The window benchmark runs under a virtual X server of its own.
+# What the game costs in a real window: it starts its own virtual X servers.
 add_executable(bench_window bench/window_bench.cpp)
-target_link_libraries(bench_window PRIVATE kroly_sdl)
-add_custom_target(bench_window_run
-  COMMAND xvfb-run -a -s "-screen 0 1600x1200x24" $<TARGET_FILE:bench_window>
-  DEPENDS bench_window USES_TERMINAL)
+target_compile_definitions(bench_window PRIVATE KROLY_BINARY="$<TARGET_FILE:kroly>"
+                                                KROLY_DATA_DIR="${CMAKE_BINARY_DIR}/data")
+add_dependencies(bench_window kroly assets)
+add_custom_target(bench_window_run COMMAND bench_window DEPENDS bench_window USES_TERMINAL)
+# How late the host wakes up against virtual time, with a test picture.
+add_executable(bench_window_wake bench/window_wake_bench.cpp)
+target_link_libraries(bench_window_wake PRIVATE kroly_sdl)
+add_custom_target(bench_window_wake_run
+  COMMAND xvfb-run -a -s "-screen 0 1600x1200x24" $<TARGET_FILE:bench_window_wake>
+  DEPENDS bench_window_wake USES_TERMINAL)
 if(TARGET bench)
-  add_dependencies(bench bench_window_run)
+  add_dependencies(bench bench_window_run bench_window_wake_run)
 endif()
 
 # The window tests (tests/window) are made further down the top-level file; link them with the

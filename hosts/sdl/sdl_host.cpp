@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -146,6 +147,8 @@ class SdlHost : public platform::Host {
  private:
   void PresentIfDue(VirtualTime now, WallClock::time_point wall);
   void Present(VirtualTime now);
+  void NoteFirstPicture();
+  void ReportFigures();
 
   SdlOptions options_;
   SdlLibrary sdl_;
@@ -167,11 +170,14 @@ class SdlHost : public platform::Host {
   Frame frame_;
   ShownScreen shown_;
   bool redraw_ = true;
+  bool shown_once_ = false;
+  WallClock::time_point opened_ = WallClock::now();
   WallClock::time_point next_frame_{};
   WallClock::time_point next_pump_{};
 };
 
 SdlHost::~SdlHost() {
+  if (options_.figures) ReportFigures();
   speaker_.reset();
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -441,6 +447,32 @@ void SdlHost::Present(VirtualTime now) {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   SDL_RenderPresent(renderer_);
+  NoteFirstPicture();
+}
+
+void SdlHost::NoteFirstPicture() {
+  if (shown_once_) return;
+  shown_once_ = true;
+  if (options_.figures) {
+    std::fprintf(stderr, "kroly: first picture %.0f ms after the host began\n",
+                 std::chrono::duration<double, std::milli>(WallClock::now() - opened_).count());
+  }
+}
+
+void SdlHost::ReportFigures() {
+  if (!speaker_) return;
+  speaker_->Close();
+  const SpeakerOutput::Figures& f = speaker_->figures();
+  std::vector<double> latency = f.latency_ms;
+  std::sort(latency.begin(), latency.end());
+  const auto at = [&](double p) {
+    return latency.empty() ? 0.0
+                           : latency[std::min(latency.size() - 1, size_t(p * latency.size()))];
+  };
+  std::fprintf(stderr,
+               "kroly: speaker latency median %.1f ms, p99 %.1f ms, max %.1f ms over %zu changes; "
+               "%d underruns, %d buffers held for the game, %d callbacks\n",
+               at(0.5), at(0.99), at(1.0), latency.size(), f.underruns, f.held, f.callbacks);
 }
 
 // The window inside the recorder that both hosts share.

@@ -34,6 +34,9 @@ struct SdlOptions {
   std::function<bool(const std::filesystem::path& path)> write_state;
   // Told every file that could not be written, in one line; unset, it goes to stderr.
   std::function<void(const std::string& message)> on_error;
+  // For benchmarks: says on stderr when the first picture is shown, and at the end what the
+  // speaker's latency was and how often the sound broke off.
+  bool figures = false;
   // For benchmarks: told after every sleep how late, in milliseconds, the host woke up.
   std::function<void(double late_ms)> on_wake;
 };

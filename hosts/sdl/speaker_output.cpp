@@ -49,6 +49,10 @@ SpeakerOutput::SpeakerOutput(const Pacer& pacer, int volume, bool mute) : pacer_
 }
 
 SpeakerOutput::~SpeakerOutput() {
+  Close();
+}
+
+void SpeakerOutput::Close() {
   if (device_ == 0) return;
   closing_ = true;
   // The first buffer at rest steps down softly; once a second one is made, the first has gone
@@ -58,6 +62,7 @@ SpeakerOutput::~SpeakerOutput() {
     SleepUntil(WallClock::now() + std::chrono::milliseconds(1));
   }
   SDL_CloseAudioDevice(device_);
+  device_ = 0;
 }
 
 void SpeakerOutput::Reached(VirtualTime at) {
@@ -68,6 +73,7 @@ void SpeakerOutput::Change(VirtualTime at, int hz) {
   if (device_ == 0) return;
   std::lock_guard lock(mutex_);
   incoming_.push_back({at, hz});
+  written_.push_back(WallClock::now());
 }
 
 void SpeakerOutput::Callback(void* self, Uint8* stream, int bytes) {
@@ -99,11 +105,18 @@ double SpeakerOutput::StepFor(double target) {
 }
 
 void SpeakerOutput::Fill(int16_t* out, int count) {
+  const auto now = WallClock::now();
   {
     std::lock_guard lock(mutex_);
     due_.insert(due_.end(), incoming_.begin(), incoming_.end());
     incoming_.clear();
+    due_written_.insert(due_written_.end(), written_.begin(), written_.end());
+    written_.clear();
   }
+  const auto buffer_time = std::chrono::microseconds(1'000'000LL * count / kSampleRate);
+  // The device holds this buffer and the one playing; a later call means it played nothing.
+  if (figures_.callbacks++ > 0 && now - last_callback_ > 2 * buffer_time) ++figures_.underruns;
+  last_callback_ = now;
   if (!pacer_.anchored()) {
     std::fill(out, out + count, 0);
     if (closing_) ++quiet_buffers_;
@@ -112,14 +125,29 @@ void SpeakerOutput::Fill(int16_t* out, int count) {
   if (closing_) {
     // Whatever was still to come will not be heard: the speaker rests from here.
     due_.clear();
+    due_written_.clear();
     due_.push_back({static_cast<VirtualTime>(cursor_), 0});
   }
   // Never ahead of the game: held up, it has not yet told what comes next.
-  const double target = std::min(static_cast<double>(pacer_.VirtualOf(WallClock::now()) - kLatency),
-                                 static_cast<double>(reached_.load()) - kUnitsPerSample * count);
+  const double by_clock = static_cast<double>(pacer_.VirtualOf(now) - kLatency);
+  const double target =
+      std::min(by_clock, static_cast<double>(reached_.load()) - kUnitsPerSample * count);
+  if (target < by_clock - kUnitsPerSample && !synth_.resting()) ++figures_.held;
   const double step = StepFor(target);
   buffer_.resize(count);
+  const double start = cursor_;
+  due_at_.clear();
+  for (const SpeakerChange& c : due_) due_at_.push_back(static_cast<double>(c.at));
   synth_.Render(cursor_, step, due_, buffer_.data(), count);
+  // Each change applied here is heard once the buffer before this one has played.
+  for (size_t i = 0; i < due_at_.size() - due_.size() && !due_written_.empty(); ++i) {
+    const double sample = std::clamp((due_at_[i] - start) / step, 0.0, static_cast<double>(count));
+    const auto heard = now + buffer_time +
+                       std::chrono::microseconds(static_cast<int64_t>(sample * 1e6 / kSampleRate));
+    figures_.latency_ms.push_back(
+        std::chrono::duration<double, std::milli>(heard - due_written_.front()).count());
+    due_written_.pop_front();
+  }
   cursor_ += step * count;
   for (int i = 0; i < count; ++i) {
     const float s = std::clamp(buffer_[i], -1.0f, 1.0f);

@@ -28,6 +28,8 @@ class SpeakerOutput {
   ~SpeakerOutput();
   SpeakerOutput(const SpeakerOutput&) = delete;
   SpeakerOutput& operator=(const SpeakerOutput&) = delete;
+  // Closes the device early, as the destructor would.
+  void Close();
 
   bool open() const { return device_ != 0; }
   const std::string& error() const { return error_; }
@@ -35,6 +37,16 @@ class SpeakerOutput {
   void Change(platform::VirtualTime at, int hz);
   // The game has told every change up to this time.
   void Reached(platform::VirtualTime at);
+
+  // What the player heard, for benchmarks: how long after the game's write each change came
+  // out of the device, and the times the sound broke off. Read once the device is closed.
+  struct Figures {
+    std::vector<double> latency_ms;
+    int underruns = 0;  // the device ran dry: a callback came later than its queue lasted
+    int held = 0;       // buffers cut short of the clock because the game had not told yet
+    int callbacks = 0;
+  };
+  const Figures& figures() const { return figures_; }
 
  private:
   static void Callback(void* self, Uint8* stream, int bytes);
@@ -46,7 +58,8 @@ class SpeakerOutput {
   std::string error_;
 
   std::mutex mutex_;
-  std::deque<SpeakerChange> incoming_;  // guarded by mutex_
+  std::deque<SpeakerChange> incoming_;         // guarded by mutex_
+  std::deque<WallClock::time_point> written_;  // guarded by mutex_: when each change was told
   std::atomic<platform::VirtualTime> reached_{0};
   std::atomic<bool> closing_{false};
   std::atomic<int> quiet_buffers_{0};  // buffers rendered at rest since closing began
@@ -57,6 +70,10 @@ class SpeakerOutput {
   std::vector<float> buffer_;
   bool playing_ = false;
   double cursor_ = 0;  // the virtual time of the next sample
+  std::deque<WallClock::time_point> due_written_;
+  std::vector<double> due_at_;
+  WallClock::time_point last_callback_{};
+  Figures figures_;
 };
 
 }  // namespace hosts
