@@ -111,6 +111,7 @@ int RunWindow(const app::Options& options) {
   window.game_dir = options.machine.game_dir;
   window.record_path = options.record;
   window.figures = options.figures;
+  window.gpu = options.gpu;
   if (!options.script.empty()) {
     hosts::ScriptError error;
     window.replay = hosts::LoadScript(options.script, error);

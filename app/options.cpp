@@ -38,6 +38,8 @@ std::string UsageText() {
          "window:\n"
          "  --scale N            window size as a multiple of 640 x 480 (default 2)\n"
          "  --fullscreen         start in fullscreen\n"
+         "  --gpu                draw through the graphics card (OpenGL) instead of sending\n"
+         "                       the changed pixels\n"
          "  --volume PERCENT     speaker volume (default 50)\n"
          "  --mute               no sound\n"
          "  --test-pattern       show a test picture instead of the game (keys: T, G, E, S, Esc)\n"
@@ -127,6 +129,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       o.scale = static_cast<int>(n);
+    } else if (a == "--gpu") {
+      o.gpu = true;
     } else if (a == "--figures") {
       o.figures = true;
     } else if (a == "--fullscreen") {

@@ -24,6 +24,7 @@ struct Options {
   int volume = 50;  // percent
   bool mute = false;
   bool test_pattern = false;
+  bool gpu = false;      // the window drawn through the graphics card's renderer
   bool figures = false;  // the window's figures on stderr, for benchmarks  // a picture of the
                          // host's own instead of the game
   bool help = false;

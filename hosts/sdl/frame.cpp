@@ -20,11 +20,11 @@ std::array<uint32_t, 16> ColoursOf(const Screen& screen) {
   return colours;
 }
 
-void RenderGraphics(const Screen& screen, const std::array<uint32_t, 16>& colours, Frame& frame) {
+void RenderGraphics(const Screen& screen, IndexFrame& frame) {
   frame.width = screen.width;
   frame.height = screen.height;
-  frame.pixels.resize(static_cast<size_t>(frame.width) * frame.height);
-  for (size_t i = 0; i < frame.pixels.size(); ++i) frame.pixels[i] = colours[screen.pixels[i] & 15];
+  frame.index.resize(static_cast<size_t>(frame.width) * frame.height);
+  for (size_t i = 0; i < frame.index.size(); ++i) frame.index[i] = screen.pixels[i] & 15;
 }
 
 constexpr int kCellWidth = 8;
@@ -33,24 +33,23 @@ constexpr int kCellHeight = 16;
 constexpr int kCursorTop = 14;
 constexpr int kCursorBottom = 15;
 
-void RenderText(const Screen& screen, const std::array<uint32_t, 16>& colours, bool cursor_lit,
-                Frame& frame) {
+void RenderText(const Screen& screen, bool cursor_lit, IndexFrame& frame) {
   frame.width = platform::kTextColumns * kCellWidth;
   frame.height = platform::kTextRows * kCellHeight;
-  frame.pixels.resize(static_cast<size_t>(frame.width) * frame.height);
+  frame.index.resize(static_cast<size_t>(frame.width) * frame.height);
   const auto& font = platform::Font8x16();
   for (int row = 0; row < platform::kTextRows; ++row) {
     for (int column = 0; column < platform::kTextColumns; ++column) {
       const platform::TextCell& cell = screen.text[row * platform::kTextColumns + column];
-      const uint32_t fg = colours[cell.attr & 15];
-      const uint32_t bg = colours[cell.attr >> 4];
+      const uint8_t fg = cell.attr & 15;
+      const uint8_t bg = cell.attr >> 4;
       const bool cursor_here = cursor_lit && screen.cursor_visible && row == screen.cursor_row &&
                                column == screen.cursor_column;
       for (int y = 0; y < kCellHeight; ++y) {
         uint8_t bits = font[cell.ch * kCellHeight + y];
         if (cursor_here && y >= kCursorTop && y <= kCursorBottom) bits = 0xFF;
-        uint32_t* out = &frame.pixels[static_cast<size_t>(row * kCellHeight + y) * frame.width +
-                                      column * kCellWidth];
+        uint8_t* out = &frame.index[static_cast<size_t>(row * kCellHeight + y) * frame.width +
+                                    column * kCellWidth];
         for (int x = 0; x < kCellWidth; ++x) out[x] = (bits & (0x80 >> x)) ? fg : bg;
       }
     }
@@ -63,12 +62,23 @@ bool SameBytes(const auto& a, const auto& b) {
 
 }  // namespace
 
-void RenderFrame(const Screen& screen, bool cursor_lit, Frame& frame) {
-  const auto colours = ColoursOf(screen);
+void RenderIndexFrame(const Screen& screen, bool cursor_lit, IndexFrame& frame) {
+  frame.colours = ColoursOf(screen);
   if (screen.mode == platform::VideoMode::Graphics) {
-    RenderGraphics(screen, colours, frame);
+    RenderGraphics(screen, frame);
   } else {
-    RenderText(screen, colours, cursor_lit, frame);
+    RenderText(screen, cursor_lit, frame);
+  }
+}
+
+void RenderFrame(const Screen& screen, bool cursor_lit, Frame& frame) {
+  IndexFrame indexed;
+  RenderIndexFrame(screen, cursor_lit, indexed);
+  frame.width = indexed.width;
+  frame.height = indexed.height;
+  frame.pixels.resize(indexed.index.size());
+  for (size_t i = 0; i < frame.pixels.size(); ++i) {
+    frame.pixels[i] = indexed.colours[indexed.index[i]];
   }
 }
 
@@ -105,13 +115,8 @@ void Remember(ShownScreen& shown, const Screen& screen, bool cursor_lit) {
 }
 
 Rect PresentationRect(int window_width, int window_height) {
-  constexpr int kWidth = 640, kHeight = 480;
-  const int whole = std::min(window_width / kWidth, window_height / kHeight);
   Rect r;
-  if (whole >= 1) {
-    r.w = kWidth * whole;
-    r.h = kHeight * whole;
-  } else if (window_width * 3 <= window_height * 4) {
+  if (window_width * 3 <= window_height * 4) {
     r.w = window_width;
     r.h = window_width * 3 / 4;
   } else {

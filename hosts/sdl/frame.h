@@ -3,6 +3,7 @@
 // window it goes.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -17,7 +18,17 @@ struct Frame {
   std::vector<uint32_t> pixels;  // 0x00RRGGBB, row by row
 };
 
+// The picture as the card sends it: a colour number (0 to 15) for every pixel, and the colour
+// each number shows. The text screen is drawn with the 8 x 16 font.
+struct IndexFrame {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> index;          // row by row
+  std::array<uint32_t, 16> colours{};  // 0x00RRGGBB
+};
+
 // `cursor_lit`: the blinking text cursor is in its visible half.
+void RenderIndexFrame(const platform::Screen& screen, bool cursor_lit, IndexFrame& frame);
 void RenderFrame(const platform::Screen& screen, bool cursor_lit, Frame& frame);
 
 // The same picture as 8-bit RGB, 3 bytes a pixel (for screenshots).
@@ -37,8 +48,8 @@ struct Rect {
 };
 
 // Where a picture goes in a window of the given size: always 4:3, as the monitors of the time
-// showed 640 x 350 and 640 x 400 as well as 640 x 480; whole multiples of 640 x 480 when the
-// window is big enough, centred with black borders.
+// showed 640 x 350 and 640 x 400 as well as 640 x 480; as large as fits, centred with black
+// borders.
 Rect PresentationRect(int window_width, int window_height);
 
 }  // namespace hosts

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <optional>
 
@@ -14,6 +15,7 @@
 #include "hosts/recorder.h"
 #include "hosts/sdl/frame.h"
 #include "hosts/sdl/pacer.h"
+#include "hosts/sdl/scaler.h"
 #include "hosts/sdl/sdl_input.h"
 #include "hosts/sdl/speaker_output.h"
 #include "platform/runtime.h"
@@ -137,6 +139,8 @@ class SdlHost : public platform::Host {
   void OnWindowEvent(const SDL_WindowEvent& window, VirtualTime at, std::vector<InputEvent>& input);
   void Capture(bool on);
   void ToggleFullscreen();
+  void EnterFullscreen();
+  void LeaveFullscreen();
   void TakeScreenshot();
 
  public:
@@ -147,6 +151,8 @@ class SdlHost : public platform::Host {
  private:
   void PresentIfDue(VirtualTime now, WallClock::time_point wall);
   void Present(VirtualTime now);
+  void PresentOnSurface();
+  void PresentWithRenderer();
   void NoteFirstPicture();
   void ReportFigures();
 
@@ -167,7 +173,12 @@ class SdlHost : public platform::Host {
   bool released_by_key_ = false;
   bool fullscreen_ = false;
 
-  Frame frame_;
+  IndexFrame frame_;
+  IndexFrame drawn_;  // what the window shows now
+  Scaling scaling_;
+  SDL_Surface* canvas_ = nullptr;  // for windows whose pixels are not 32 bits
+  std::vector<SDL_Rect> updated_;
+  SDL_Rect windowed_{};  // the window's place before fullscreen
   ShownScreen shown_;
   bool redraw_ = true;
   bool shown_once_ = false;
@@ -179,6 +190,7 @@ class SdlHost : public platform::Host {
 SdlHost::~SdlHost() {
   if (options_.figures) ReportFigures();
   speaker_.reset();
+  if (canvas_) SDL_FreeSurface(canvas_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -196,29 +208,35 @@ bool SdlHost::Open(std::string& error) {
 bool SdlHost::OpenWindow(std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The window's own pixels, sent to the display as they change: no OpenGL stack to load, and
+  // nothing sent for what stays the same.
+  if (!options_.gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   sdl_.video = true;  // SDL_Quit also undoes a start that failed halfway
   if (std::string why; !InitVideo(why)) {
     error = "no display to open a window on (" + why + ")";
     return false;
   }
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  fullscreen_ = options_.fullscreen;
   const int scale = FittingScale(options_.scale);
-  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             640 * scale, 480 * scale, flags);
+  window_ =
+      SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       640 * scale, 480 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) {
     error = std::string("cannot open a window (") + SDL_GetError() + ")";
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
-  // No vsync: presenting must never hold the game up.
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr) {
+  if (options_.gpu) {
+    // No vsync: presenting must never hold the game up.
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) {
+      error = std::string("cannot draw into the window (") + SDL_GetError() + ")";
+      return false;
+    }
+  } else if (SDL_GetWindowSurface(window_) == nullptr) {
     error = std::string("cannot draw into the window (") + SDL_GetError() + ")";
     return false;
   }
+  if (options_.fullscreen) EnterFullscreen();
   return true;
 }
 
@@ -384,8 +402,34 @@ void SdlHost::Capture(bool on) {
 }
 
 void SdlHost::ToggleFullscreen() {
-  fullscreen_ = !fullscreen_;
-  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (fullscreen_) {
+    LeaveFullscreen();
+  } else {
+    EnterFullscreen();
+  }
+}
+
+// Without a window manager nobody acts on the request for fullscreen, so the window is also
+// made as large as the screen and put on it; a window manager takes it over from there.
+void SdlHost::EnterFullscreen() {
+  SDL_Rect screen{};
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) != 0) return;
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+  fullscreen_ = true;
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowPosition(window_, screen.x, screen.y);
+  SDL_SetWindowSize(window_, screen.w, screen.h);
+  SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  redraw_ = true;
+}
+
+void SdlHost::LeaveFullscreen() {
+  fullscreen_ = false;
+  SDL_SetWindowFullscreen(window_, 0);
+  SDL_SetWindowBordered(window_, SDL_TRUE);
+  SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+  SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
   redraw_ = true;
 }
 
@@ -426,9 +470,68 @@ void SdlHost::Present(VirtualTime now) {
   if (screen_ == nullptr) return;
   const bool cursor_lit = (now / kCursorHalfPeriod) % 2 == 0;
   if (!redraw_ && !Changed(shown_, *screen_, cursor_lit)) return;
-  redraw_ = false;
   Remember(shown_, *screen_, cursor_lit);
-  RenderFrame(*screen_, cursor_lit, frame_);
+  RenderIndexFrame(*screen_, cursor_lit, frame_);
+  if (renderer_ != nullptr) {
+    PresentWithRenderer();
+  } else {
+    PresentOnSurface();
+  }
+  NoteFirstPicture();
+}
+
+// Only what changed is scaled and sent; a new window size (however it came about) draws all.
+void SdlHost::PresentOnSurface() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  const bool direct = surface->format->BytesPerPixel == 4;
+  if (!direct && (canvas_ == nullptr || canvas_->w != surface->w || canvas_->h != surface->h)) {
+    if (canvas_) SDL_FreeSurface(canvas_);
+    canvas_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
+    if (canvas_ == nullptr) return;
+    redraw_ = true;
+  }
+  SDL_Surface* target = direct ? surface : canvas_;
+  const Rect place = PresentationRect(surface->w, surface->h);
+  const bool whole = redraw_ || scaling_.target.w != place.w || scaling_.target.h != place.h ||
+                     scaling_.target.x != place.x || scaling_.target.y != place.y ||
+                     scaling_.source_width != frame_.width ||
+                     scaling_.source_height != frame_.height;
+  redraw_ = false;
+  if (whole) scaling_ = MakeScaling(frame_.width, frame_.height, place);
+  PixelLayout layout;
+  layout.red_shift = target->format->Rshift;
+  layout.green_shift = target->format->Gshift;
+  layout.blue_shift = target->format->Bshift;
+
+  updated_.clear();
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+  auto* pixels = static_cast<uint8_t*>(target->pixels);
+  if (whole) {
+    for (int y = 0; y < target->h; ++y) {
+      std::memset(pixels + static_cast<size_t>(y) * target->pitch, 0, size_t(target->w) * 4);
+    }
+    ScaleArea(frame_, scaling_, place, pixels, target->pitch, layout);
+    updated_.push_back({0, 0, target->w, target->h});
+  } else {
+    for (const Rect& changed : ChangedRects(drawn_, frame_)) {
+      const Rect area = TargetOf(scaling_, changed);
+      if (area.w <= 0 || area.h <= 0) continue;
+      ScaleArea(frame_, scaling_, area, pixels, target->pitch, layout);
+      updated_.push_back({area.x, area.y, area.w, area.h});
+    }
+  }
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  std::swap(drawn_, frame_);
+  if (updated_.empty()) return;
+  if (!direct) {
+    for (SDL_Rect& r : updated_) SDL_BlitSurface(canvas_, &r, surface, &r);
+  }
+  SDL_UpdateWindowSurfaceRects(window_, updated_.data(), static_cast<int>(updated_.size()));
+}
+
+void SdlHost::PresentWithRenderer() {
+  redraw_ = false;
   if (texture_ == nullptr || texture_width_ != frame_.width || texture_height_ != frame_.height) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
@@ -437,8 +540,15 @@ void SdlHost::Present(VirtualTime now) {
     texture_height_ = frame_.height;
     if (texture_ == nullptr) return;
   }
-  SDL_UpdateTexture(texture_, nullptr, frame_.pixels.data(),
-                    frame_.width * static_cast<int>(sizeof(uint32_t)));
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+  for (int y = 0; y < frame_.height; ++y) {
+    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + size_t(y) * pitch);
+    const uint8_t* in = &frame_.index[size_t(y) * frame_.width];
+    for (int x = 0; x < frame_.width; ++x) out[x] = frame_.colours[in[x]];
+  }
+  SDL_UnlockTexture(texture_);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   const Rect r = PresentationRect(w, h);
@@ -447,7 +557,6 @@ void SdlHost::Present(VirtualTime now) {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   SDL_RenderPresent(renderer_);
-  NoteFirstPicture();
 }
 
 void SdlHost::NoteFirstPicture() {

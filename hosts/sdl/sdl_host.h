@@ -20,6 +20,8 @@ namespace hosts {
 struct SdlOptions {
   int scale = 2;  // window size as a multiple of 640 x 480
   bool fullscreen = false;
+  // Draw through the graphics card's renderer (OpenGL) instead of sending the window's pixels.
+  bool gpu = false;
   int volume = 50;  // percent
   bool mute = false;
   bool mouse = true;                     // false: the PC has no mouse, the pointer stays free

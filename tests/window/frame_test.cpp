@@ -95,7 +95,7 @@ TEST(Frame, ChangesAreSeenWhereverTheyAre) {
   EXPECT_TRUE(Changed(shown, t, false));
 }
 
-TEST(Frame, PresentationIsFourByThreeWholeTimesWhereItFits) {
+TEST(Frame, PresentationIsFourByThreeAsLargeAsFits) {
   struct Case {
     int window_w, window_h;
     Rect expected;
@@ -103,10 +103,11 @@ TEST(Frame, PresentationIsFourByThreeWholeTimesWhereItFits) {
   const Case cases[] = {
       {1280, 960, {0, 0, 1280, 960}},  // the default window
       {640, 480, {0, 0, 640, 480}},
-      {1920, 1080, {320, 60, 1280, 960}},  // a wide screen: 2x with borders all round
-      {2000, 1500, {40, 30, 1920, 1440}},
-      {1279, 959, {319, 239, 640, 480}},  // just short of 2x
-      {400, 400, {0, 50, 400, 300}},      // smaller than 1x: fitted, never cropped
+      {1920, 1080, {240, 0, 1440, 1080}},  // a wide screen: the full height, borders beside
+      {3840, 2160, {480, 0, 2880, 2160}},
+      {2000, 1500, {0, 0, 2000, 1500}},
+      {1279, 959, {0, 0, 1278, 959}},
+      {400, 400, {0, 50, 400, 300}},  // smaller than 1x: fitted, never cropped
       {600, 300, {100, 0, 400, 300}},
   };
   for (const Case& c : cases) {
