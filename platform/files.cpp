@@ -22,6 +22,11 @@ namespace {
 constexpr uint8_t kDirectoryAttribute = 0x10;
 constexpr char kEndOfText = 0x1A;
 constexpr uint64_t kMaxFileBytes = uint64_t{1} << 31;  // as large as a file could grow on disk
+// A file the game reads and writes back is held in memory while open: far more than any score
+// file, far less than what would hurt.
+constexpr uint64_t kMaxHeldBytes = uint64_t{16} << 20;
+// Of a text file only this much is read; help texts are a few KiB.
+constexpr uint64_t kMaxTextBytes = uint64_t{1} << 20;
 
 // The game names files only in its own directory; anything that could leave it is refused.
 bool IsPlainName(std::string_view name) {
@@ -50,15 +55,57 @@ bool IsWritable(const fs::path& path) {
   return (perms & kAnyWrite) != fs::perms::none && ::access(path.c_str(), W_OK) == 0;
 }
 
-template <typename Bytes>
-int LoadFile(const fs::path& path, Bytes& out) {
-  if (!Exists(path)) return kFileNotFound;
-  if (IsDirectory(path)) return kAccessDenied;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return kAccessDenied;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return kDiskReadError;
+// Opens a file for reading: only a regular file is a file of the game's. A device or a pipe
+// under a game file's name (a link to /dev/zero, a FIFO) would never end or never answer.
+int OpenRegular(const fs::path& path, int& fd, uint64_t& size) {
+  fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? kFileNotFound : kAccessDenied;
+  struct stat st;
+  int code = 0;
+  if (::fstat(fd, &st) != 0) {
+    code = kAccessDenied;
+  } else if (S_ISDIR(st.st_mode)) {
+    code = kAccessDenied;
+  } else if (!S_ISREG(st.st_mode)) {
+    code = kFileNotFound;
+  }
+  if (code != 0) {
+    ::close(fd);
+    fd = -1;
+    return code;
+  }
+  size = static_cast<uint64_t>(st.st_size);
   return 0;
+}
+
+bool ReadAll(int fd, uint64_t offset, uint8_t* bytes, size_t count) {
+  while (count > 0) {
+    const ssize_t n = ::pread(fd, bytes, count, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes += n;
+    offset += static_cast<uint64_t>(n);
+    count -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Reads at most `limit` bytes of a regular file; what lies behind them is not read.
+template <typename Bytes>
+int LoadFile(const fs::path& path, Bytes& out, uint64_t limit) {
+  int fd = -1;
+  uint64_t size = 0;
+  if (int code = OpenRegular(path, fd, size)) return code;
+  out.resize(static_cast<size_t>(std::min(size, limit)));
+  const bool ok = ReadAll(fd, 0, reinterpret_cast<uint8_t*>(out.data()), out.size());
+  ::close(fd);
+  return ok ? 0 : kDiskReadError;
+}
+
+bool IsRegularOrDirectory(const fs::path& path) {
+  std::error_code ec;
+  const auto status = fs::status(path, ec);
+  return !ec && (fs::is_regular_file(status) || fs::is_directory(status));
 }
 
 bool WriteAll(int fd, const uint8_t* bytes, size_t count) {
@@ -113,14 +160,21 @@ int FileSystem::FindFirst(std::string_view name, uint8_t attributes) const {
   constexpr int kNoMoreFiles = 18;
   if (!IsPlainName(name)) return kNoMoreFiles;
   fs::path path = game_dir_ / name;
-  if (!Exists(path)) return kNoMoreFiles;
+  if (!Exists(path) || !IsRegularOrDirectory(path)) return kNoMoreFiles;
   if (IsDirectory(path) && (attributes & kDirectoryAttribute) == 0) return kNoMoreFiles;
   return 0;
 }
 
 // --- Record files ---
 
-RecordFile::~RecordFile() = default;
+RecordFile::~RecordFile() {
+  CloseSource();
+}
+
+void RecordFile::CloseSource() {
+  if (source_fd_ >= 0) ::close(source_fd_);
+  source_fd_ = -1;
+}
 
 void RecordFile::Check(int code) {
   if (code != 0) throw ProgramStop{code, true};
@@ -133,6 +187,7 @@ void RecordFile::Assign(std::string_view name) {
 
 int RecordFile::WriteBack() {
   open_ = false;
+  CloseSource();
   int code = 0;
   if (writable_ && dirty_) {
     code = WriteFileAtomically(path_, data_, std::exchange(fs_.fail_write_after, std::nullopt));
@@ -157,10 +212,22 @@ int RecordFile::TryReset(size_t record_size, OpenMode mode) {
       !IsWritable(source)) {
     return kAccessDenied;
   }
+  // A file only read is read a record at a time, however large it is; one written back is held.
+  int fd = -1;
+  uint64_t size = 0;
+  if (int code = OpenRegular(source, fd, size)) return code;
   std::vector<uint8_t> bytes;
-  if (int code = LoadFile(source, bytes)) return code;
+  if (writable) {
+    if (size <= kMaxHeldBytes) bytes.resize(size);
+    const bool ok = size <= kMaxHeldBytes && ReadAll(fd, 0, bytes.data(), bytes.size());
+    ::close(fd);
+    fd = -1;
+    if (!ok) return kDiskReadError;
+  }
 
   data_ = std::move(bytes);
+  source_fd_ = fd;
+  source_size_ = size;
   path_ = target;
   record_size_ = std::max<size_t>(record_size, 1);
   position_ = 0;
@@ -180,6 +247,7 @@ void RecordFile::Rewrite(size_t record_size) {
   fs::path target;
   Check(fs_.Resolve(name_, false, target));
   if (!IsDirectory(fs_.game_dir())) Check(kPathNotFound);
+  if (Exists(target) && !IsRegularOrDirectory(target)) Check(kAccessDenied);
   if (Exists(target) ? IsDirectory(target) || !IsWritable(target)
                      : ::access(fs_.game_dir().c_str(), W_OK) != 0) {
     Check(kAccessDenied);
@@ -199,10 +267,20 @@ void RecordFile::Seek(int64_t record) {
   position_ = record;
 }
 
+uint64_t RecordFile::Bytes() const {
+  return source_fd_ >= 0 ? source_size_ : data_.size();
+}
+
 void RecordFile::Read(void* record) {
   if (!open_) Check(kFileNotOpen);
-  if (static_cast<uint64_t>(position_) >= data_.size() / record_size_) Check(kDiskReadError);
-  std::memcpy(record, data_.data() + static_cast<size_t>(position_) * record_size_, record_size_);
+  if (static_cast<uint64_t>(position_) >= Bytes() / record_size_) Check(kDiskReadError);
+  const uint64_t offset = static_cast<uint64_t>(position_) * record_size_;
+  if (source_fd_ >= 0) {
+    if (!ReadAll(source_fd_, offset, static_cast<uint8_t*>(record), record_size_))
+      Check(kDiskReadError);
+  } else {
+    std::memcpy(record, data_.data() + offset, record_size_);
+  }
   ++position_;
 }
 
@@ -219,12 +297,12 @@ void RecordFile::Write(const void* record) {
 
 int64_t RecordFile::FileSize() const {
   if (!open_) Check(kFileNotOpen);
-  return static_cast<int64_t>(data_.size() / record_size_);
+  return static_cast<int64_t>(Bytes() / record_size_);
 }
 
 bool RecordFile::Eof() const {
   if (!open_) Check(kFileNotOpen);
-  return static_cast<uint64_t>(position_) >= (data_.size() + record_size_ - 1) / record_size_;
+  return static_cast<uint64_t>(position_) >= (Bytes() + record_size_ - 1) / record_size_;
 }
 
 void RecordFile::Close() {
@@ -255,7 +333,7 @@ int TextFile::TryReset() {
   fs::path source;
   if (int code = fs_.Resolve(name_, true, source)) return code;
   std::string text;
-  if (int code = LoadFile(source, text)) return code;
+  if (int code = LoadFile(source, text, kMaxTextBytes)) return code;
   if (size_t end = text.find(kEndOfText); end != std::string::npos) text.resize(end);
   data_ = std::move(text);
   position_ = 0;

@@ -40,10 +40,11 @@ class FileSystem {
   std::filesystem::path data_dir_;
 };
 
-// A file of fixed-size records, held in memory while it is open. A file opened for reading and
-// writing reads from wherever FileSystem::Resolve finds it but is written back only into the game
-// directory. Eof is true when no byte is left at the position, so a partial record at the end is
-// still read, and fails.
+// A file of fixed-size records. Only regular files open. A file opened for reading is read a
+// record at a time, so that nothing behind the records asked for is ever read; one opened for
+// reading and writing is held in memory while it is open (up to 16 MiB) and written back only
+// into the game directory, wherever FileSystem::Resolve found it. Eof is true when no byte is
+// left at the position, so a partial record at the end is still read, and fails.
 class RecordFile {
  public:
   explicit RecordFile(FileSystem& fs) : fs_(fs) {}
@@ -72,6 +73,8 @@ class RecordFile {
  private:
   static void Check(int code);  // stops the program on a non-zero code
   int WriteBack();
+  void CloseSource();
+  uint64_t Bytes() const;
 
   FileSystem& fs_;
   std::string name_;
@@ -82,11 +85,14 @@ class RecordFile {
   size_t record_size_ = 0;
   int64_t position_ = 0;  // in records
   std::vector<uint8_t> data_;
+  int source_fd_ = -1;  // a file opened for reading only
+  uint64_t source_size_ = 0;
   std::filesystem::path path_;  // where a write-back goes
 };
 
 // A text file read line by line. Lines end at LF, CR LF or CR; a Ctrl-Z ends the text, as it
-// did for files written on the original machine.
+// did for files written on the original machine. Only regular files open, and only their first
+// MiB is read.
 class TextFile {
  public:
   explicit TextFile(FileSystem& fs) : fs_(fs) {}

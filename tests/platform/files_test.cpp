@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -367,6 +368,60 @@ TEST_F(FilesTest, TextFileErrors) {
   EXPECT_EQ(StopCode([&] { text.ReadLn(); }), kFileNotOpen);
   EXPECT_EQ(StopCode([&] { text.Eof(); }), kFileNotOpen);
   EXPECT_EQ(StopCode([&] { text.Close(); }), kFileNotOpen);
+}
+
+// Whatever lies under a game file's name, opening it neither hangs nor reads more than asked.
+TEST_F(FilesTest, OnlyRegularFilesOpenAndOnlyWhatIsAskedIsRead) {
+  ASSERT_EQ(::mkfifo((game_ / "fifo.dat").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", game_ / "zero.dat");
+  // A file of a GiB with nothing on the disk: reading it whole would take that much memory.
+  {
+    std::ofstream out(game_ / "huge.dat", std::ios::binary);
+    out << "abcdefgh";
+    out.seekp(2 << 20);
+    out << "\nbehind\n";
+    out.close();
+    fs::resize_file(game_ / "huge.dat", uint64_t{1} << 30);
+  }
+  struct Case {
+    const char* name;
+    OpenMode mode;
+    int code;
+  };
+  for (const Case& c : {Case{"fifo.dat", OpenMode::Read, kFileNotFound},
+                        Case{"zero.dat", OpenMode::Read, kFileNotFound},
+                        Case{"zero.dat", OpenMode::ReadWrite, kFileNotFound},
+                        Case{"huge.dat", OpenMode::ReadWrite, kDiskReadError},
+                        Case{"huge.dat", OpenMode::Read, 0}}) {
+    RecordFile file(files_);
+    file.Assign(c.name);
+    EXPECT_EQ(file.TryReset(kRecord, c.mode), c.code) << c.name;
+  }
+  for (const char* name : {"fifo.dat", "zero.dat"}) {
+    EXPECT_EQ(files_.FindFirst(name, 0), 18) << name;
+    TextFile text(files_);
+    text.Assign(name);
+    EXPECT_EQ(text.TryReset(), kFileNotFound) << name;
+  }
+
+  RecordFile huge(files_);
+  huge.Assign("huge.dat");
+  huge.Reset(kRecord, OpenMode::Read);
+  EXPECT_EQ(huge.FileSize(), (int64_t{1} << 30) / 4);
+  Record r{};
+  huge.Seek(1);
+  huge.Read(r.data());
+  EXPECT_EQ(r, (Record{'e', 'f', 'g', 'h'}));
+  huge.Close();
+
+  TextFile text(files_);
+  text.Assign("huge.dat");
+  ASSERT_EQ(text.TryReset(), 0);
+  EXPECT_EQ(text.ReadLn().substr(0, 9), std::string("abcdefgh\0", 9));
+  size_t lines = 1;
+  while (!text.Eof()) text.ReadLn(), ++lines;
+  EXPECT_EQ(lines, 1u) << "only the first MiB is read, not the line behind it";
+  text.Close();
 }
 
 }  // namespace
