@@ -19,7 +19,7 @@ foreach(lib kroly_platform kroly_game kroly_hosts)
 endforeach()
 
 set(kroly_fuzzers)
-foreach(name script png sprites files input)
+foreach(name script png sprites files scores input)
   add_executable(fuzz_${name} fuzz/${name}_fuzz.cpp)
   target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer ${kroly_fuzz_sanitizers}
                                               -fno-omit-frame-pointer)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -165,6 +166,22 @@ int FileSystem::FindFirst(std::string_view name, uint8_t attributes) const {
   return 0;
 }
 
+int FileSystem::Rename(std::string_view from, std::string_view to) const {
+  fs::path source, target;
+  if (int code = Resolve(from, false, source)) return code;
+  if (int code = Resolve(to, false, target)) return code;
+  if (!Exists(source)) return kFileNotFound;
+  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+    return 0;
+  }
+  // File systems that cannot promise not to replace get the test done by hand.
+  if ((errno == EINVAL || errno == ENOSYS) && !Exists(target) &&
+      ::rename(source.c_str(), target.c_str()) == 0) {
+    return 0;
+  }
+  return kAccessDenied;
+}
+
 // --- Record files ---
 
 RecordFile::~RecordFile() {
@@ -176,8 +193,8 @@ void RecordFile::CloseSource() {
   source_fd_ = -1;
 }
 
-void RecordFile::Check(int code) {
-  if (code != 0) throw ProgramStop{code, true};
+void RecordFile::Check(int code) const {
+  if (code != 0) throw ProgramStop{code, true, name_};
 }
 
 void RecordFile::Assign(std::string_view name) {

@@ -30,6 +30,10 @@ class FileSystem {
   // without it a directory of that name is not found.
   int FindFirst(std::string_view name, uint8_t attributes) const;
 
+  // Renames a file of the game directory: 0, or an error number (2 when `from` is missing, 5
+  // when `to` exists already, since a rename never replaces a file, or cannot be made).
+  int Rename(std::string_view from, std::string_view to) const;
+
   const std::filesystem::path& game_dir() const { return game_dir_; }
 
   // Tests: make the next write-back fail after this many bytes, as a full disk or a crash would.
@@ -71,7 +75,7 @@ class RecordFile {
   int TryReset(size_t record_size, OpenMode mode = OpenMode::ReadWrite);
 
  private:
-  static void Check(int code);  // stops the program on a non-zero code
+  void Check(int code) const;  // stops the program on a non-zero code, naming the file
   int WriteBack();
   void CloseSource();
   uint64_t Bytes() const;

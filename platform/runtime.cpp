@@ -66,6 +66,7 @@ int Runtime::Run(const std::function<void()>& body) {
   ProgramStop stop = RunGuarded(body);
   ExitCode = stop.exit_code;
   bool runtime_error = stop.runtime_error;
+  std::string file = stop.file;
 
   // Each exit procedure is taken out of the chain before it runs, so one that stops the program
   // itself cannot run again: the chain simply goes on with whatever it left installed. Only a
@@ -77,14 +78,24 @@ int Runtime::Run(const std::function<void()>& body) {
     if (inner.runtime_error) {
       ExitCode = inner.exit_code;
       runtime_error = true;
+      file = inner.file;
     }
   }
 
   if (runtime_error) {
-    std::fprintf(stderr, "Runtime error %d: %s\n", ExitCode, RuntimeErrorText(ExitCode).c_str());
+    std::string report =
+        "Runtime error " + std::to_string(ExitCode) + ": " + RuntimeErrorText(ExitCode);
+    if (!file.empty()) report += " (file " + file + ")";
+    std::fprintf(stderr, "%s\n", report.c_str());
     std::fflush(stderr);
   }
   return ExitCode;
+}
+
+void Runtime::Notice(const std::string& line) {
+  notices.push_back(line);
+  std::fprintf(stderr, "kroly: %s\n", line.c_str());
+  std::fflush(stderr);
 }
 
 }  // namespace platform

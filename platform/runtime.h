@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -21,8 +23,11 @@ constexpr int kOutOfMemory = 203;
 constexpr int kRangeCheckError = 201;
 
 struct ProgramStop {
-  int exit_code = 0;
-  bool runtime_error = false;
+  ProgramStop(int code = 0, bool error = false, std::string file_name = {})
+      : exit_code(code), runtime_error(error), file(std::move(file_name)) {}
+  int exit_code;
+  bool runtime_error;
+  std::string file;  // the file a run-time I/O error happened on, if any
 };
 
 // A plain explanation of a run-time error number.
@@ -39,8 +44,15 @@ class Runtime {
   [[noreturn]] void RunError(int code);
 
   // Runs the program body, then the exit chain once however it ended, then reports a run-time
-  // error on stderr as "Runtime error N: explanation". Returns the exit code.
+  // error on stderr as "Runtime error N: explanation", followed by " (file NAME)" for an I/O
+  // error on a file. Returns the exit code.
   int Run(const std::function<void()>& body);
+
+  // One line on stderr about something the program did on its own that the player should
+  // know of, such as a damaged file put aside; the screen belongs to the game. Every line is
+  // also kept in `notices`.
+  void Notice(const std::string& line);
+  std::vector<std::string> notices;
 };
 
 }  // namespace platform

@@ -97,6 +97,18 @@ TEST_F(FilesTest, NamesThatCouldLeaveTheDirectoryAreRefused) {
   EXPECT_EQ(files_.Resolve("..x", true, path), 0);  // only whole "." and ".." are special
 }
 
+TEST_F(FilesTest, RenameNeverReplacesAFile) {
+  WriteBytes(game_ / "a", "old");
+  WriteBytes(game_ / "b", "kept");
+  EXPECT_EQ(files_.Rename("a", "b"), kAccessDenied);
+  EXPECT_EQ(ReadBytes(game_ / "b"), "kept");
+  EXPECT_EQ(files_.Rename("a", "c"), 0);
+  EXPECT_EQ(ReadBytes(game_ / "c"), "old");
+  EXPECT_FALSE(fs::exists(game_ / "a"));
+  EXPECT_EQ(files_.Rename("a", "d"), kFileNotFound);
+  EXPECT_EQ(files_.Rename("c", "../d"), kPathNotFound);
+}
+
 TEST_F(FilesTest, ReadingFallsBackToDataDirButWritingStaysInGameDir) {
   WriteBytes(data_ / "tiles.ld", std::string("\1\1\1\1\2\2\2\2", 8));
   RecordFile file(files_);

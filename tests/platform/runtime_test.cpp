@@ -30,6 +30,11 @@ TEST(RuntimeTest, ExitChainRunsOnceOnEveryKindOfStop) {
        "Runtime error 201: Range check error\n"},
       {"unknown number", [](Runtime& rt) { rt.RunError(77); }, 77,
        "Runtime error 77: Unknown error\n"},
+      {"I/O error on a file",
+       [](Runtime&) {
+         throw ProgramStop{5, true, "hscore1.kry"};
+       },
+       5, "Runtime error 5: File access denied (file hscore1.kry)\n"},
   };
   for (const StopCase& c : cases) {
     SCOPED_TRACE(c.name);
