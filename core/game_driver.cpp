@@ -69,7 +69,8 @@ void GameLoop(Game& game) {
     game.keyboard.LastKeyCode = kKeyNone;
     while (g.Lives > 0 && game.keyboard.LastKeyCode != kKeyEsc && g.MenuResult < kMenuQuit)
       PlayLevel(game);
-    if (game.keyboard.LastKeyCode != kKeyEsc) HighScoreScreen(game, g.Points, g.BestBodyLength, 1);
+    if (game.keyboard.LastKeyCode != kKeyEsc)
+      HighScoreScreen(game, g.Points, static_cast<uint16_t>(g.BestBodyLength), 1);
     if (g.MenuResult == kMenuQuit) game.pc.runtime.Halt(0);
   }
 }

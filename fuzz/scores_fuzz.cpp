@@ -1,6 +1,6 @@
 // The high-score file loader on arbitrary file contents. Whatever the file holds, loading ends
 // with a table to show: a damaged file is put aside whole and replaced by the default one. The
-// lists are then ranked and written back, and the written file must load again as it is.
+// lists are then ranked, drawn and written back, and the written file must load again as it is.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "fuzz/fuzz_support.h"
 #include "hosts/headless/headless_host.h"
 #include "menus/high_score_file.h"
+#include "menus/high_score_screen.h"
 #include "platform/pc.h"
 
 namespace {
@@ -52,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   config.data_dir = dir.path();
   platform::Pc pc(config, host);
   kroly::Game game(pc);
+  kroly::StartGraphics(game);
 
   kroly::ScoreTable table;
   platform::RecordFile file(pc.files);
@@ -67,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kroly::RankLengthList(table);
   CheckOrder(table.PointsOrder, 1);
   CheckOrder(table.LengthOrder, kroly::kListEntries + 1);
+  kroly::EnterAndShowScores(game, table, file, 0, 0, false, kName);
 
   file.Assign(kName);
   file.Reset(kroly::kScoreRecordSize);

@@ -1,8 +1,9 @@
 // A player for tests and benchmarks: a host that watches the game and presses keys as a
 // careful player would. It steers the serpent along the shortest way to its prey (food, or the
 // roaming mouse) while keeping room to move, starts paused levels, plays from the title
-// screen and closes crash messages. Everything it presses is kept, stamped on whole
-// milliseconds, so that the run can be replayed from a script by the real program.
+// screen, closes crash messages and leaves the high-score screen without a name. Everything it
+// presses is kept, stamped on whole milliseconds, so that the run can be replayed from a script by
+// the real program.
 #pragma once
 
 #include <algorithm>
@@ -86,7 +87,9 @@ class Autopilot : public platform::Host {
     if (message && !message_seen_) message_seen_ = now;
     if (g.state.MenuResult == kroly::kMenuRunning || g.state.IdleSteps >= kroly::kIdleLimit) {
       const bool read = message && now - *message_seen_ >= reading_time;
-      if (settled && (read || g.state.MenuResult == kroly::kMenuRunning))
+      // After the last life the high-score screen takes an empty name and waits for Enter.
+      const bool high_scores = g.state.Lives == 0 && !message;
+      if (settled && (read || high_scores || g.state.MenuResult == kroly::kMenuRunning))
         Press(now, kroly::kKeyEnter);
       return;
     }

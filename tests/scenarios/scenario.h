@@ -62,6 +62,9 @@ class Session {
 
   const fs::path& dir() const { return dir_; }
 
+  // Options of every run, such as "--card ega".
+  std::string options;
+
   // A script line after the start time, e.g. Add(4000, "key Left").
   void Add(int64_t ms, const std::string& what) {
     lines_.push_back(std::to_string(ms) + " " + what);
@@ -83,8 +86,8 @@ class Session {
     const std::string command = std::string("\"") + KROLY_BINARY + "\" --headless --dir \"" +
                                 dir_.string() + "\" --script \"" + (dir_ / "script.txt").string() +
                                 "\" --state \"" + (dir_ / "end.state").string() + "\" --stop " +
-                                std::to_string(stop_ms) + " " + more_options + " > \"" +
-                                (dir_ / "stdout.txt").string() + "\" 2> \"" +
+                                std::to_string(stop_ms) + " " + options + " " + more_options +
+                                " > \"" + (dir_ / "stdout.txt").string() + "\" 2> \"" +
                                 (dir_ / "stderr.txt").string() + "\"";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
