@@ -3,8 +3,9 @@
 // server at the title and in play, resident memory, the time to the first picture, and the
 // speaker's latency and underruns. Where snake4 is installed it is measured in the same run.
 //
-// The X server stands in for a desktop; the sound goes to SDL's dummy device, which asks for
-// buffers in real time as a sound card does.
+// The X server stands in for a desktop; the sound goes to SDL's disk device writing to
+// /dev/null, which asks for a buffer every buffer's time (a little late, as it sleeps for it) as
+// a sound card would.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -198,7 +199,8 @@ void RunGame(const char* name, const std::string& screen, const std::vector<std:
                                    KROLY_DATA_DIR, "--no-mouse", "--figures"};
   argv.insert(argv.end(), args.begin(), args.end());
   const auto start = Clock::now();
-  Process game(argv, {server.display, "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"});
+  Process game(argv, {server.display, "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null",
+                      "SDL_DISKAUDIODELAY=4", "SDL_VIDEODRIVER=x11"});
   std::vector<std::pair<double, std::string>> lines;
   const Span title = Measure(game, server.process->pid(), start, kTitleFrom, kTitleTo, lines);
   const Span play = Measure(game, server.process->pid(), start, kPlayFrom, kPlayTo, lines);
@@ -208,6 +210,11 @@ void RunGame(const char* name, const std::string& screen, const std::vector<std:
     std::this_thread::sleep_for(20ms);
   }
   game.Read(lines, start);
+  if (title.game < 0 || play.game < 0) {
+    std::printf("%-28s the game ended early:\n", name);
+    for (const auto& [t, line] : lines) std::printf("  %5.2f s: %s\n", t, line.c_str());
+    return;
+  }
   double first = -1;
   std::string speaker = "speaker: no figures";
   for (const auto& [t, line] : lines) {
@@ -243,12 +250,17 @@ void RunSnake4() {
   const Span title = Measure(game, server.process->pid(), start, kTitleFrom, kTitleTo, lines);
   Process click({"xdotool", "mousemove", "104", "582", "click", "1"}, {server.display});
   const Span play = Measure(game, server.process->pid(), start, kTitleTo + 1, kTitleTo + 21, lines);
+  if (game.Ended()) {
+    std::printf(
+        "%-28s title: game %5.2f %%, X %5.2f %% | ended during play | first window %.2f s\n",
+        "snake4 (X11)", title.game, title.server, first);
+    return;
+  }
   const double rss = RssOf(game.pid());
   std::printf(
       "%-28s title: game %5.2f %%, X %5.2f %% | play: game %5.2f %%, X %5.2f %% | %5.1f MB | "
-      "first window %.2f s%s\n",
-      "snake4 (X11)", title.game, title.server, play.game, play.server, rss, first,
-      game.Ended() ? " (its game ended before the end of the span)" : "");
+      "first window %.2f s\n",
+      "snake4 (X11)", title.game, title.server, play.game, play.server, rss, first);
 }
 
 }  // namespace

@@ -10,9 +10,9 @@ using platform::kUnitsPerSecond;
 using platform::VirtualTime;
 
 constexpr double kUnitsPerSample = static_cast<double>(kUnitsPerSecond) / 48000;
-// 240 samples last exactly 5 ms: small enough for a tight latency, and a whole number of
+// 192 samples last exactly 4 ms: small enough for a tight latency, and a whole number of
 // milliseconds for drivers that pace themselves in milliseconds.
-constexpr int kBufferSamples = 240;
+constexpr int kBufferSamples = 192;
 // Further behind than this and the renderer jumps back to where it belongs (a stall of the
 // game); further ahead than five times this, it jumps on even through a tone.
 constexpr double kMaxDrift = static_cast<double>(platform::UnitsFromMs(40));

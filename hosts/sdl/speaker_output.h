@@ -19,7 +19,10 @@ namespace hosts {
 class SpeakerOutput {
  public:
   static constexpr int kSampleRate = 48000;
-  static constexpr platform::VirtualTime kLatency = platform::UnitsFromMs(25);
+  // The game tells what it played up to the start of its current slice of time (at most 4 ms
+  // back); a buffer (4 ms) must be told before it is made, and waking up may be a little late.
+  // Heard after the buffer before it, a change sounds about 13 ms after the game wrote it.
+  static constexpr platform::VirtualTime kLatency = platform::UnitsFromMs(9);
 
   // Opens the device (SDL's audio subsystem must be up); without one the speaker is silent and
   // `error` says why. `volume` is 0 to 100.
