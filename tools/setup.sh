@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
-# Installs what the build, the tests and the window need (Debian 12, as root), then configures
-# and builds into build/. Safe to run again: packages already present are not fetched.
+# Installs what is needed (Debian 12, as root) and configures a build. Safe to run again:
+# packages already present are not fetched.
+#
+#   tools/setup.sh play   what building and playing need; an optimised build of the game alone
+#                         in build-play/ (no debug information, no tests)
+#   tools/setup.sh test   that and the test tools too; the whole build with tests in build/
 set -euo pipefail
 cd "$(dirname "$0")/.."
+what="${1:-test}"
 
-packages=(build-essential cmake ninja-build pkg-config libgtest-dev zlib1g-dev libsdl2-dev
-  console-data xvfb xdotool x11-apps x11-xkb-utils imagemagick clang libclang-rt-14-dev)
+packages=(build-essential cmake ninja-build pkg-config zlib1g-dev libsdl2-dev console-data)
+if [ "$what" = test ]; then
+  # The test framework, a virtual X server with a window manager and tools to drive it, the
+  # fuzzers, and a peer game the window benchmark measures beside ours.
+  packages+=(libgtest-dev xvfb xdotool x11-apps x11-utils x11-xkb-utils imagemagick
+    matchbox-window-manager clang libclang-rt-14-dev snake4)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -21,5 +31,9 @@ if ((${#missing[@]})); then
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build
+if [ "$what" = play ]; then
+  cmake -S . -B build-play -G Ninja -DCMAKE_BUILD_TYPE=Release -DKROLY_TESTS=OFF >/dev/null
+else
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build
+fi

@@ -43,12 +43,21 @@ void DrawTestPattern(Screen& screen, int height, uint8_t last_scan) {
   screen.height = height;
   screen.pixels.assign(static_cast<size_t>(640) * height, 0);
   LoadColours(screen);
-  // Sixteen bars across the upper half, a frame round the edge, the key square below.
+  // Sixteen bars across the upper half, a frame round the edge, the key square below, and beside
+  // it lines and columns of one pixel, white on blue, that show uneven scaling at once.
   for (int y = 0; y < height / 2; ++y) {
     for (int x = 0; x < 640; ++x) screen.At(x, y) = static_cast<uint8_t>(x / 40);
   }
   for (int x = 0; x < 640; ++x) screen.At(x, 0) = screen.At(x, height - 1) = 15;
   for (int y = 0; y < height; ++y) screen.At(0, y) = screen.At(639, y) = 15;
+  for (int y = height / 2 + kStripesTop; y < height - kStripesTop; ++y) {
+    for (int x = kLinesLeft; x < kLinesLeft + kStripesWidth; ++x) {
+      screen.At(x, y) = y % 2 ? 15 : 1;
+    }
+    for (int x = kColumnsLeft; x < kColumnsLeft + kStripesWidth; ++x) {
+      screen.At(x, y) = x % 2 ? 15 : 1;
+    }
+  }
   for (int y = height / 2 + 40; y < height / 2 + 104 && y < height - 1; ++y) {
     for (int x = 288; x < 352; ++x) screen.At(x, y) = last_scan & 15;
   }

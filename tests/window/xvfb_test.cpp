@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -203,6 +204,15 @@ bool HaveTool(const char* name) {
   return RunCommand({"sh", "-c", std::string("command -v ") + name}, {}, 5s).has_value();
 }
 
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Rect& r) {
+  return os << r.w << "x" << r.h << "+" << r.x << "+" << r.y;
+}
+
 class XvfbTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -214,7 +224,7 @@ class XvfbTest : public testing::Test {
     // Xvfb picks a free display itself and names it on the descriptor it is given.
     xvfb_ =
         std::make_unique<Child>(std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0",
-                                                         "1600x1200x24", "-br", "-nolisten", "tcp"},
+                                                         screen_size_, "-br", "-nolisten", "tcp"},
                                 std::vector<std::string>{});
     const std::string number = xvfb_->Line(15s);
     ASSERT_FALSE(number.empty()) << "Xvfb did not start";
@@ -264,6 +274,21 @@ class XvfbTest : public testing::Test {
     ASSERT_TRUE(RunCommand({"xdotool", "key", "--window", window_, key}, Env())) << key;
   }
 
+  // The window's place on the screen, from the X server.
+  Rect Geometry() {
+    const auto geometry = RunCommand({"xdotool", "getwindowgeometry", "--shell", window_}, Env());
+    Rect r{-1, -1, 0, 0};
+    if (!geometry) return r;
+    for (const char* field : {"X=", "Y=", "WIDTH=", "HEIGHT="}) {
+      const size_t at = geometry->find(std::string("\n") + field);
+      const int v =
+          at == std::string::npos ? -1 : std::stoi(geometry->substr(at + 1 + strlen(field)));
+      (field[0] == 'X' ? r.x : field[0] == 'Y' ? r.y : field[0] == 'W' ? r.w : r.h) = v;
+    }
+    return r;
+  }
+
+  std::string screen_size_ = "1600x1200x24";
   fs::path dir_;
   std::string display_;
   std::unique_ptr<Child> xvfb_;
@@ -441,5 +466,142 @@ TEST_F(XvfbTest, AStartThatCannotWorkSaysWhyOnOneLine) {
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
   }
 }
+
+// Lengths of the runs of pure `a` or `b` along a line of pixels, and the longest stretch of
+// pixels between runs (the smooth edges, mixes of the two).
+struct Runs {
+  std::vector<int> pure;
+  int longest_edge = 0;
+};
+
+Runs RunsOf(const std::vector<Rgb>& line, Rgb a, Rgb b) {
+  Runs runs;
+  int run = 0, edge = 0;
+  Rgb last{};
+  for (const Rgb& c : line) {
+    if (c == a || c == b) {
+      if (run > 0 && c == last) {
+        ++run;
+      } else {
+        if (run > 0) runs.pure.push_back(run);
+        run = 1;
+      }
+      last = c;
+      edge = 0;
+    } else {
+      if (run > 0) runs.pure.push_back(run);
+      run = 0;
+      runs.longest_edge = std::max(runs.longest_edge, ++edge);
+    }
+  }
+  // The runs at either end may be cut by the span measured.
+  if (!runs.pure.empty()) runs.pure.erase(runs.pure.begin());
+  return runs;
+}
+
+// Fullscreen on a 16:9 screen, where 640 x 350 cannot be a whole multiple: with a window manager
+// to carry out the request, and without one, when the program has to do it itself.
+class XvfbFullscreenTest : public XvfbTest, public testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    screen_size_ = "1920x1080x24";
+    XvfbTest::SetUp();
+    if (HasFatalFailure() || !GetParam()) return;
+    ASSERT_TRUE(HaveTool("matchbox-window-manager")) << "tools/setup.sh test installs it";
+    manager_ = std::make_unique<Child>(
+        std::vector<std::string>{"matchbox-window-manager", "-use_titlebar", "no"}, Env());
+    // The manager is there once it has claimed the root window for its own.
+    for (auto end = Clock::now() + 20s; Clock::now() < end;) {
+      const auto props = RunCommand({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, Env());
+      if (props && props->find("window id") != std::string::npos) return;
+      std::this_thread::sleep_for(100ms);
+    }
+    FAIL() << "the window manager did not start";
+  }
+  void TearDown() override {
+    game_.reset();
+    manager_.reset();
+    XvfbTest::TearDown();
+  }
+
+  std::unique_ptr<Child> manager_;
+};
+
+TEST_P(XvfbFullscreenTest, FullscreenFillsTheScreenEvenlyAndComesBack) {
+  StartGame({"--test-pattern", "--scale", "1", "--no-mouse"});
+  if (HasFatalFailure()) return;
+  const Rect windowed = Geometry();
+  ASSERT_GT(windowed.w, 0);
+
+  // 4:3 at the full height of the screen, in the middle: 1440 x 1080 from x = 240.
+  const Rgb white = PatternColour(15), blue = PatternColour(1), black{};
+  constexpr int kLeft = 240, kWidth = 1440, kHeight = 1080;
+  Key("F11");
+  const auto fills = [&](const Shot& s) {
+    return s.At(kLeft, 0) == white && s.At(kLeft + kWidth - 1, kHeight - 1) == white &&
+           s.At(kLeft - 1, 540) == black && s.At(kLeft + kWidth, 540) == black;
+  };
+  auto shot = ScreenshotWhen(fills);
+  ASSERT_TRUE(shot);
+  ASSERT_TRUE(fills(*shot)) << "the picture does not fill the screen";
+  EXPECT_EQ(shot->At(0, 0), black);
+  EXPECT_EQ(shot->At(1919, 1079), black);
+
+  // The EGA screen: 350 lines in 1080, 3.09 window lines each; 640 columns in 1440, 2.25 each.
+  Key("e");
+  const int lines_x = kLeft + (hosts::kLinesLeft + 80) * kWidth / 640;
+  const int first_line = (175 + hosts::kStripesTop) * kHeight / 350 + 4;
+  const int last_line = (350 - hosts::kStripesTop) * kHeight / 350 - 4;
+  shot = ScreenshotWhen([&](const Shot& s) { return s.At(lines_x, last_line) != black; });
+  ASSERT_TRUE(shot);
+  std::vector<Rgb> column, row;
+  for (int y = first_line; y < last_line; ++y) column.push_back(shot->At(lines_x, y));
+  const int columns_from = kLeft + (hosts::kColumnsLeft + 4) * kWidth / 640;
+  const int columns_to = kLeft + (hosts::kColumnsLeft + hosts::kStripesWidth - 4) * kWidth / 640;
+  for (int x = columns_from; x < columns_to; ++x) row.push_back(shot->At(x, last_line - 10));
+  for (const auto& [name, line] : {std::pair{"lines", column}, std::pair{"columns", row}}) {
+    SCOPED_TRACE(name);
+    const Runs runs = RunsOf(line, white, blue);
+    ASSERT_GE(runs.pure.size(), 20u);
+    const auto [least, most] = std::minmax_element(runs.pure.begin(), runs.pure.end());
+    EXPECT_LE(*most - *least, 1) << "unevenly thick";
+    EXPECT_LE(runs.longest_edge, 1) << "softer than one pixel";
+  }
+
+  // Back in the window, where it was and as large as it was.
+  Key("F11");
+  Rect back;
+  for (auto end = Clock::now() + 10s; Clock::now() < end;) {
+    back = Geometry();
+    if (back == windowed) break;
+    std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_EQ(back, windowed);
+  // A window manager may have made the window larger than 640 x 480 (this one fills the
+  // screen): the picture is at 4:3 in its middle.
+  Rect picture = windowed;
+  if (windowed.w * 3 <= windowed.h * 4) {
+    picture.h = windowed.w * 3 / 4;
+  } else {
+    picture.w = windowed.h * 4 / 3;
+  }
+  picture.x += (windowed.w - picture.w) / 2;
+  picture.y += (windowed.h - picture.h) / 2;
+  const auto in_window = [&](const Shot& s) {
+    return s.At(picture.x, picture.y) == white &&
+           s.At(picture.x + picture.w - 1, picture.y + picture.h - 1) == white;
+  };
+  shot = ScreenshotWhen(in_window);
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(in_window(*shot)) << "the picture is not in the window " << windowed;
+  if (picture.x > 0) {
+    EXPECT_EQ(shot->At(picture.x - 1, picture.y + 100), black);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutAWindowManager, XvfbFullscreenTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "WithAWindowManager" : "AloneOnTheScreen";
+                         });
 
 }  // namespace
