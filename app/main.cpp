@@ -16,8 +16,8 @@
 #include "hosts/cp437.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/script.h"
-#include "machine/startup.h"
 #include "platform/pc.h"
+#include "program/program.h"
 
 #if KROLY_HAVE_SDL
 #include "hosts/sdl/sdl_host.h"

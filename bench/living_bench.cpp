@@ -42,11 +42,11 @@ Figures PlayLevel(int level, int virtual_seconds, const std::filesystem::path& d
   Figures f;
   const double start = CpuSeconds();
   pc.runtime.Run([&] {
-    kroly::StartGraphics(game);
-    kroly::SetDisplayValues(game);
-    kroly::PlayIntro(game);
-    kroly::InstallTimer(game);
-    game.timer.InterruptDrawAllowed = true;
+    kroly::StartGraphics(game.pc);
+    kroly::SetDisplayValues(game.pc, game.display);
+    kroly::PlayIntro(game.pc, game.images, game.display);
+    kroly::InstallTimer(game.pc, game.timer, game.gates, game.sound);
+    game.gates.InterruptDrawAllowed = true;
     const platform::InterruptHandler tick = pc.GetIntVec(8);
     pc.SetIntVec(8, [&] {
       const auto t0 = std::chrono::steady_clock::now();

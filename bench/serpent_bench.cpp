@@ -21,9 +21,9 @@ double CpuSeconds() {
 struct Machine {
   Machine()
       : host(hosts::Script{}, platform::UnitsFromMs(1'000'000'000)), pc(Config(), host), game(pc) {
-    kroly::StartGraphics(game);
-    kroly::SetDisplayValues(game);
-    kroly::BuildSprites(game);
+    kroly::StartGraphics(game.pc);
+    kroly::SetDisplayValues(game.pc, game.display);
+    kroly::BuildSprites(game.pc, game.images, game.display);
   }
   static platform::MachineConfig Config() {
     platform::MachineConfig config;
@@ -43,7 +43,8 @@ int main() {
   const int sprites = 20000;
   double start = CpuSeconds();
   for (int i = 0; i < sprites; ++i)
-    kroly::DrawHeadSprite(m.game, 16 * (i % 39), 16 * (i % 28), 16, 16, bitmap.data());
+    kroly::DrawHeadSprite(m.game.pc, m.game.display, 16 * (i % 39), 16 * (i % 28), 16, 16,
+                          bitmap.data());
   const double sprite_us = (CpuSeconds() - start) / sprites * 1e6;
 
   const int levels = 20;

@@ -12,7 +12,7 @@ endif()
 # The libraries carry the coverage hooks and the sanitizers; whatever links them gets the
 # sanitizer run-times. Undefined behaviour ends the run so that the fuzzer sees it.
 set(kroly_fuzz_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=undefined)
-foreach(lib kroly_platform kroly_game kroly_hosts)
+foreach(lib ${kroly_floors_below} kroly_hosts)
   target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link ${kroly_fuzz_sanitizers}
                                         -fno-omit-frame-pointer)
   target_link_options(${lib} INTERFACE ${kroly_fuzz_sanitizers})
@@ -21,6 +21,7 @@ endforeach()
 set(kroly_fuzzers)
 foreach(name script png sprites files scores input)
   add_executable(fuzz_${name} fuzz/${name}_fuzz.cpp)
+  target_include_directories(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer ${kroly_fuzz_sanitizers}
                                               -fno-omit-frame-pointer)
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)

@@ -14,11 +14,11 @@ constexpr int kTextRows[3] = {192, 224, 256};
 
 // In GAME 2 the marker goes; if the head ran into it, the crash picture it covered comes back.
 void TakeDownMarker(Game& game) {
-  HideSteeringMarker(game);
+  HideSteeringMarker(game.mouse, game.gates);
   const MouseState& m = game.mouse;
   const Cell target = game.serpent.TargetCell;
   if (target.x == m.marker_column * kCellSize && target.y == m.marker_row * kCellSize)
-    GuardedPutImage(game, target.x, target.y,
+    GuardedPutImage(game.pc, game.gates, target.x, target.y,
                     game.images.EatingHeadImages[game.serpent.HeadImageIndex], platform::kXorPut);
 }
 
@@ -32,10 +32,10 @@ void AnimateCorner(Game& game, int cause) {
   platform::Graph& graph = game.pc.graph;
   const CrashAnimation& a = CrashAnimationOf(cause);
   int x = a.x, x2 = a.x2;
-  int y = a.y == kFromPlayfieldBottom ? kCellSize * game.startup.LastRow + 12 : a.y;
+  int y = a.y == kFromPlayfieldBottom ? kCellSize * game.display.LastRow + 12 : a.y;
   for (int h = 1; h <= 9; ++h) {
     DrawCorner(graph, x, y, x2, a.y_step);
-    game.pc.Sound(game.timer.SoundFactor * 70 * h);
+    Tone(game.pc, game.sound, 70 * h);
     game.pc.Delay(50);
     game.pc.NoSound();
     DrawCorner(graph, x, y, x2, a.y_step);  // XOR: takes it away again
@@ -63,10 +63,10 @@ void DrawVerdictBox(Game& game, int cause) {
 void WaitForClosingCode(Game& game) {
   uint8_t& key = game.keyboard.LastKeyCode;
   // Keys pressed while the message built up must not close it unread.
-  while (game.pc.KeystrokeWaiting()) ReadKeyCode(game);
+  while (game.pc.KeystrokeWaiting()) ReadKeyCode(game.pc, game.keyboard, game.sound);
   game.mouse.MouseCode = 0;
   do {
-    ReadKeyCode(game);
+    ReadKeyCode(game.pc, game.keyboard, game.sound);
     if (game.mouse.MousePresent && game.mouse.MouseCode == 1) key = kKeyEnter;
   } while (key == kKeyNone);
 }
@@ -76,7 +76,7 @@ void WaitForClosingCode(Game& game) {
 void ShowCrashMessage(Game& game, int cause) {
   platform::Graph& graph = game.pc.graph;
   if (game.state.GameMode == 2) TakeDownMarker(game);
-  game.timer.GraphicsFree = false;  // stays closed for the whole message
+  game.gates.GraphicsFree = false;  // stays closed for the whole message
   game.pc.Delay(500);
   graph.SetWriteMode(platform::kXorPut);
   graph.SetLineStyle(platform::kSolidLine, 0, platform::kNormalWidth);
@@ -85,7 +85,7 @@ void ShowCrashMessage(Game& game, int cause) {
   graph.SetTextStyle(platform::kDefaultFont, platform::kHorizontalDirection, 2);
   AnimateCorner(game, cause);
   DrawVerdictBox(game, cause);
-  game.pc.Sound(game.timer.SoundFactor * 1000);
+  Tone(game.pc, game.sound, 1000);
   game.pc.Delay(100);
   game.pc.NoSound();
   WaitForClosingCode(game);

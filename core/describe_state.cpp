@@ -63,7 +63,7 @@ std::string DescribeState(const Game& game) {
       << "target " << s.TargetCell.x << " " << s.TargetCell.y << "\n"
       << "direction " << int{s.Direction} << "\n"
       << "last_key " << int{game.keyboard.LastKeyCode} << "\n"
-      << "sound " << int{game.timer.SoundFactor} << "\n"
+      << "sound " << int{game.sound.SoundFactor} << "\n"
       << "poison_schedule " << int{items.PoisonSchedule} << "\n"
       << "poison_skips " << items.PoisonSkips << "\n"
       << "treat_active " << int{items.TreatActive} << "\n"

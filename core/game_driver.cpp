@@ -4,8 +4,6 @@
 #include "data/head_bitmaps.h"
 #include "graphics/scenery.h"
 #include "graphics/status_bar.h"
-#include "menus/high_score_screen.h"
-#include "menus/title_menu.h"
 
 namespace kroly {
 namespace {
@@ -14,7 +12,7 @@ constexpr int kLevels = 10;
 constexpr int kTopTempo = 4;
 
 void WriteStatusNumber(Game& game, int x, int value) {
-  game.pc.graph.OutTextXY(x, StatusTextRow(game), IntToText(static_cast<int16_t>(value)));
+  game.pc.graph.OutTextXY(x, StatusTextRow(game.display), IntToText(static_cast<int16_t>(value)));
 }
 
 // Picks up a click or a steering code the mouse handler left behind.
@@ -31,13 +29,13 @@ void Pause(Game& game) {
   uint8_t& key = game.keyboard.LastKeyCode;
   if (g.BodyLength > 0 && g.Points >= 10) {
     g.Points -= g.Points / 10;
-    UpdateStatusValues(game);
+    UpdateStatusValues(game.pc, game.gates, game.display, game.state.Points, game.state.BodyLength);
   }
   game.roaming_mouse.MouseMayStep = true;
   do {
     RoamingMouseStep(game);
     game.pc.Delay(2 * WholeMilliseconds(g.StepDelay));
-    ReadKeyCode(game);
+    ReadKeyCode(game.pc, game.keyboard, game.sound);
     TakeMouseCode(game);
   } while (key != kKeyEsc && !IsDirection(key));
   while (game.roaming_mouse.phase < 9) RoamingMouseStep(game);
@@ -55,33 +53,13 @@ int WholeMilliseconds(double ms) {
   return static_cast<int>(ms);
 }
 
-void GameLoop(Game& game) {
-  GameState& g = game.state;
-  for (;;) {
-    g.Level = 1;
-    g.Lives = 3;
-    g.Points = 0;
-    g.BestBodyLength = 0;
-    game.mouse.MenuMode = true;
-    TitleMenu(game, g.FirstMenu);
-    game.mouse.MenuMode = false;
-    g.FirstMenu = 1;
-    game.keyboard.LastKeyCode = kKeyNone;
-    while (g.Lives > 0 && game.keyboard.LastKeyCode != kKeyEsc && g.MenuResult < kMenuQuit)
-      PlayLevel(game);
-    if (game.keyboard.LastKeyCode != kKeyEsc)
-      HighScoreScreen(game, g.Points, static_cast<uint16_t>(g.BestBodyLength), 1);
-    if (g.MenuResult == kMenuQuit) game.pc.runtime.Halt(0);
-  }
-}
-
 void PlayLevel(Game& game) {
   GameState& g = game.state;
   SetUpLevel(game);
   RunTicks(game);
   game.mouse.SteeringActive = false;
-  game.timer.InterruptDrawAllowed = false;
-  if (g.GameMode == 2) HideSteeringMarker(game);
+  game.gates.InterruptDrawAllowed = false;
+  if (g.GameMode == 2) HideSteeringMarker(game.mouse, game.gates);
   if (g.BodyLength > g.BestBodyLength) g.BestBodyLength = g.BodyLength;
 }
 
@@ -93,7 +71,7 @@ void SetUpLevel(Game& game) {
     g.Level = 1;
     g.Tempo = kTopTempo;
   }
-  PrepareLevelScreen(game, 0);
+  PrepareLevelScreen(game.pc, 0);
   g.BaseDelay = BaseDelayFor(g.Tempo, g.Level);
   g.StepDelay = g.BaseDelay;
   g.StepDecrement = g.StepDelay / 50;
@@ -103,13 +81,13 @@ void SetUpLevel(Game& game) {
   s.Length = 1;
   s.TrailAxis = 1;
   s.HeadImageIndex = 1;
-  items.TreatActive = 0;
+  SetTreatActive(game, 0);
   items.TreatCounter = 0;
   items.FadeRed = 47;
   items.FadeGreen = 0;
   items.BonusBlue = 0;
-  PrepareLevelBackground(game, g.Level);
-  PrepareLevelScreen(game, 1);
+  PrepareLevelBackground(game.pc, game.scenery, game.images, game.display, g.Level);
+  PrepareLevelScreen(game.pc, 1);
   s.VacatedImage = &game.images.LevelTiles[g.Level];
   items.PoisonSkips = 0;
   g.BodyLength = 0;
@@ -119,28 +97,31 @@ void SetUpLevel(Game& game) {
   WriteStatusNumber(game, 176, g.Lives);
   WriteStatusNumber(game, 72, g.Level);
   WriteStatusNumber(game, 560, g.Tempo);
-  UpdateStatusValues(game);
+  UpdateStatusValues(game.pc, game.gates, game.display, game.state.Points, game.state.BodyLength);
   ClearPlayfield(game);
-  if (g.Level > 1) DrawLevelWalls(game, g.Level);
+  if (g.Level > 1) {
+    DrawLevelWalls(game.pc, game.display, g.Level);
+    SetWallCells(game, g.Level);
+  }
   items.TreatValue = static_cast<uint16_t>((g.Level + g.Tempo) * 10);
   PlaceInitialItems(game);
   s.HeadCell = s.TargetCell = {kStartX, kStartY};
-  game.pc.Sound(game.timer.SoundFactor * 1000);
+  Tone(game.pc, game.sound, 1000);
   s.HeadSprite = 1;
-  DrawHeadSprite(game, kStartX, kStartY, 16, 16, HeadBitmaps()[0].data());
+  DrawHeadSprite(game.pc, game.display, kStartX, kStartY, 16, 16, HeadBitmaps()[0].data());
   SetCell(game, kStartX, kStartY, Head);
   game.roaming_mouse.MouseMayStep = false;
   game.pc.Delay(25);
   game.pc.NoSound();
   if (g.GameMode == 2) {
-    MouseSetCell(game, 0, 0);
-    MouseSetSpeed(game, 8, 8);
-    ShowSteeringMarker(game);
+    MouseSetCell(game.pc, game.mouse, 0, 0);
+    MouseSetSpeed(game.pc, 8, 8);
+    ShowSteeringMarker(game.mouse);
     game.mouse.SteeringActive = true;
   }
   game.keyboard.LastKeyCode = kKeyPause;  // every attempt starts paused
   game.mouse.MouseCode = 0;
-  game.timer.InterruptDrawAllowed = true;
+  game.gates.InterruptDrawAllowed = true;
 }
 
 void RunTicks(Game& game) {
@@ -160,7 +141,7 @@ void TickInput(Game& game) {
   uint8_t& key = game.keyboard.LastKeyCode;
   s.HeadCell = s.TargetCell;
   if (game.pc.KeystrokeWaiting()) {
-    ReadKeyCode(game);
+    ReadKeyCode(game.pc, game.keyboard, game.sound);
     if (g.GameMode == 2 && IsDirection(key)) key = kKeyNone;  // the mouse steers
   }
   TakeMouseCode(game);

@@ -1,5 +1,5 @@
-// The game driver: the game-wide state, the outer loop of title menu, game and high-score
-// screen, the set-up of each level attempt and the tick loop that paces the play.
+// The game driver: the game-wide state, the set-up of each level attempt and the tick loop
+// that paces the play.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +32,6 @@ struct GameState {
 // A level attempt ends once IdleSteps reaches this.
 constexpr uint8_t kIdleLimit = 25;
 
-[[noreturn]] void GameLoop(Game& game);
 void PlayLevel(Game& game);
 void SetUpLevel(Game& game);
 void RunTicks(Game& game);

@@ -18,15 +18,13 @@ const SpriteImage& LevelTile(const Game& game) {
 }
 
 void PutImageAt(Game& game, Cell c, const SpriteImage& image, int mode = platform::kCopyPut) {
-  GuardedPutImage(game, c.x, c.y, image, mode);
+  GuardedPutImage(game.pc, game.gates, c.x, c.y, image, mode);
 }
 
 // Placements during play keep the timer's sparkle off the screen while they draw.
 bool PlaceItemInPlay(Game& game, CellCode kind) {
-  game.timer.GraphicsFree = false;
-  const bool placed = PlaceItem(game, kind);
-  game.timer.GraphicsFree = true;
-  return placed;
+  const ClosedGate closed(game.gates.GraphicsFree);
+  return PlaceItem(game, kind);
 }
 
 void DrawEatingHead(Game& game) {
@@ -53,16 +51,12 @@ void EnterTarget(Game& game) {
   SetCell(game, game.serpent.TargetCell.x, game.serpent.TargetCell.y, Head);
 }
 
-void Tone(Game& game, int hz) {
-  game.pc.Sound(game.timer.SoundFactor * hz);
-}
-
 // The bonus takes the serpent's tail cell.
 void TakeTail(Game& game) {
   SerpentState& s = game.serpent;
   --s.Length;
   game.items.BonusPosition = s.BodyStore[s.Length];
-  PlaySequence(game, "sswnzweg");
+  PlaySequence(game.pc, game.timer, "sswnzweg");
   --game.state.BodyLength;
 }
 
@@ -70,7 +64,7 @@ void TakeTail(Game& game) {
 // holds neither.
 bool PickBonusCell(Game& game, uint8_t& code) {
   ItemState& items = game.items;
-  const int last_row = game.startup.LastRow;
+  const int last_row = game.display.LastRow;
   auto take = [&](int x, int y) {
     items.BonusPosition = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
     code = CellAt(game, x, y);
@@ -80,7 +74,7 @@ bool PickBonusCell(Game& game, uint8_t& code) {
     const int x = kCellSize * game.pc.random.Below(kColumns - 1);
     const int y = kCellSize * game.pc.random.Below(last_row);
     items.BonusBlue += 2;
-    GuardedSetRGBPalette(game, 12, 42, 40, items.BonusBlue + 10);
+    GuardedSetRGBPalette(game.pc, game.gates, 12, 42, 40, items.BonusBlue + 10);
     if (take(x, y)) return true;
   }
   int x = 0, y = 0;
@@ -90,23 +84,29 @@ bool PickBonusCell(Game& game, uint8_t& code) {
 }  // namespace
 
 void FlashOn(Game& game) {
-  GuardedSetRGBPalette(game, 9, 60, 0, 0);
-  GuardedSetRGBPalette(game, 10, 125, 0, 0);
-  GuardedSetRGBPalette(game, 11, 125, 0, 0);
+  GuardedSetRGBPalette(game.pc, game.gates, 9, 60, 0, 0);
+  GuardedSetRGBPalette(game.pc, game.gates, 10, 125, 0, 0);
+  GuardedSetRGBPalette(game.pc, game.gates, 11, 125, 0, 0);
   game.pc.Delay(10);
 }
 
 void FlashOff(Game& game) {
-  GuardedSetRGBPalette(game, 9, 47, 0, 0);
-  GuardedSetRGBPalette(game, 10, 38, 0, 0);
-  GuardedSetRGBPalette(game, 11, 32, 0, 0);
+  GuardedSetRGBPalette(game.pc, game.gates, 9, 47, 0, 0);
+  GuardedSetRGBPalette(game.pc, game.gates, 10, 38, 0, 0);
+  GuardedSetRGBPalette(game.pc, game.gates, 11, 32, 0, 0);
+}
+
+void SetTreatActive(Game& game, uint8_t active) {
+  game.items.TreatActive = active;
+  const Cell at = game.items.TreatPosition;
+  game.timer.sparkle_spot = {active == 1, at.x, at.y};
 }
 
 void PlaceInitialItems(Game& game) {
   for (CellCode kind : {Poison, Food}) {
     for (int i = 0; i < kInitialItemsOfEachKind; ++i) {
       PlaceItem(game, kind);
-      SoundPlaceClick(game);
+      SoundPlaceClick(game.pc, game.sound);
     }
   }
 }
@@ -123,8 +123,8 @@ void EatFood(Game& game) {
   ++g.Points;
   ++g.BodyLength;
   ResetHunger(game);
-  GuardedSetRGBPalette(game, 9, 47, 0, 0);
-  GuardedSetRGBPalette(game, 11, 32, 0, 0);
+  GuardedSetRGBPalette(game.pc, game.gates, 9, 47, 0, 0);
+  GuardedSetRGBPalette(game.pc, game.gates, 11, 32, 0, 0);
 
   CellCode replacement = Food;
   if (++items.PoisonSchedule == 4) {
@@ -143,7 +143,7 @@ void EatFood(Game& game) {
       if (PlaceItemInPlay(game, Treat)) {
         game.timer.sparkle_frame = 1;
         items.TreatCounter = 0;
-        items.TreatActive = 1;
+        SetTreatActive(game, 1);
       }
     } else {
       ++items.TreatCounter;
@@ -153,19 +153,19 @@ void EatFood(Game& game) {
   }
 
   if (items.TreatCounter == 0 && items.TreatActive == 1) {
-    PlaySequence(game, "sleck_ok");
+    PlaySequence(game.pc, game.timer, "sleck_ok");
   } else if (!game.timer.busy) {
-    PlaySequence(game, "sfuttgfr");
+    PlaySequence(game.pc, game.timer, "sfuttgfr");
   }
 
   game.pc.Delay(15);
-  UpdateStatusValues(game);
+  UpdateStatusValues(game.pc, game.gates, game.display, game.state.Points, game.state.BodyLength);
   DrawHead(game);
 
   if (g.BodyLength >= kGoalLength) {
     if ((g.BodyLength - kGoalLength) % kGoalSpacing == 0) {
       PlaceItemInPlay(game, Goal);
-      PlaySequence(game, "sziel_ok");
+      PlaySequence(game.pc, game.timer, "sziel_ok");
     }
     // The bonus stays in the grid unseen and can still be eaten.
     if (items.BonusCounter >= kBonusCycleStart)
@@ -179,7 +179,7 @@ void EatFood(Game& game) {
 void EatTreat(Game& game) {
   GameState& g = game.state;
   ItemState& items = game.items;
-  items.TreatActive = 0;
+  SetTreatActive(game, 0);
   EnterTarget(game);
   DrawEatingHead(game);
   PutImageAt(game, game.serpent.HeadCell, VacatedImageNow(game));
@@ -187,12 +187,12 @@ void EatTreat(Game& game) {
   items.TreatCounter = 10;
   AdvanceBody(game, false);
   FlashOn(game);
-  PlaySequence(game, "sleckgfr");
+  PlaySequence(game.pc, game.timer, "sleckgfr");
   FlashOff(game);
   g.Points += items.TreatValue;
   items.TreatValue += 10 * g.Level;
   DrawHead(game);
-  UpdateStatusValues(game);
+  UpdateStatusValues(game.pc, game.gates, game.display, game.state.Points, game.state.BodyLength);
   PlaceItemInPlay(game, Food);
   PlaceItemInPlay(game, Food);
 }
@@ -216,12 +216,12 @@ void EatRoamingMouse(Game& game) {
   mouse.active = false;
   PutImageAt(game, game.serpent.HeadCell, VacatedImageNow(game));
   AdvanceBody(game, false);
-  PlaySequence(game, "srmanweg");
+  PlaySequence(game.pc, game.timer, "srmanweg");
   FlashOn(game);
   FlashOff(game);
   game.state.Points += 50;
   DrawHead(game);
-  UpdateStatusValues(game);
+  UpdateStatusValues(game.pc, game.gates, game.display, game.state.Points, game.state.BodyLength);
   PlaceItemInPlay(game, Food);
 }
 
@@ -233,17 +233,17 @@ void EatBonus(Game& game) {
   PutImageAt(game, game.serpent.HeadCell, VacatedImageNow(game));
   ResetHunger(game);
   AdvanceBody(game, false);
-  Tone(game, 1000);
+  Tone(game.pc, game.sound, 1000);
   FlashOff(game);
   game.pc.Delay(25);
-  Tone(game, 500);
+  Tone(game.pc, game.sound, 500);
   game.pc.Delay(25);
   items.BonusBlue = 0;
   game.pc.NoSound();
-  GuardedSetRGBPalette(game, 12, 42, 40, 10);
+  GuardedSetRGBPalette(game.pc, game.gates, 12, 42, 40, 10);
   DrawHead(game);
   game.state.Points += 40;
-  UpdateStatusValues(game);
+  UpdateStatusValues(game.pc, game.gates, game.display, game.state.Points, game.state.BodyLength);
   PlaceItemInPlay(game, Food);
 }
 
@@ -255,22 +255,22 @@ void ReachGoal(Game& game) {
   ++g.Level;
   ++g.Lives;
   g.IdleSteps = kIdleLimit;
-  game.items.TreatActive = 0;
+  SetTreatActive(game, 0);
   g.Points += 10;
   int green = 72, blue = 70;
   for (int red = 74; red <= 84; ++red) {
-    Tone(game, 1000);
-    GuardedSetRGBPalette(game, 1, 0, red, 0);
-    GuardedSetRGBPalette(game, 2, 0, green, 0);
-    GuardedSetRGBPalette(game, 3, 0, blue, 0);
-    Tone(game, 1250);
+    Tone(game.pc, game.sound, 1000);
+    GuardedSetRGBPalette(game.pc, game.gates, 1, 0, red, 0);
+    GuardedSetRGBPalette(game.pc, game.gates, 2, 0, green, 0);
+    GuardedSetRGBPalette(game.pc, game.gates, 3, 0, blue, 0);
+    Tone(game.pc, game.sound, 1250);
     green += 2;
     blue += 1;
     game.pc.Delay(60);
-    Tone(game, 1500);
-    GuardedSetRGBPalette(game, 1, 0, 72, 0);
-    GuardedSetRGBPalette(game, 2, 0, 70, 0);
-    GuardedSetRGBPalette(game, 3, 0, 68, 0);
+    Tone(game.pc, game.sound, 1500);
+    GuardedSetRGBPalette(game.pc, game.gates, 1, 0, 72, 0);
+    GuardedSetRGBPalette(game.pc, game.gates, 2, 0, 70, 0);
+    GuardedSetRGBPalette(game.pc, game.gates, 3, 0, 68, 0);
     game.pc.Delay(60);
     game.pc.NoSound();
   }
@@ -289,10 +289,10 @@ void TreatTick(Game& game) {
   ItemState& items = game.items;
   if (items.TreatActive != 1) return;
   if (items.TreatCounter == kTreatLifetime) {
-    items.TreatActive = 0;
+    SetTreatActive(game, 0);
     PutImageAt(game, items.TreatPosition, LevelTile(game));
     SetCell(game, items.TreatPosition.x, items.TreatPosition.y, Free);
-    PlaySequence(game, "sleckweg");
+    PlaySequence(game.pc, game.timer, "sleckweg");
     items.TreatCounter = 0;
   } else {
     ++items.TreatCounter;
@@ -302,7 +302,7 @@ void TreatTick(Game& game) {
 void BonusStep(Game& game, int n) {
   ItemState& items = game.items;
   if (n < kBonusCycleStart) return;
-  if (n == kBonusCycleStart) PlaySequence(game, "sfressok");
+  if (n == kBonusCycleStart) PlaySequence(game.pc, game.timer, "sfressok");
   if (n > kBonusCycleStart) {
     PutImageAt(game, items.BonusPosition, LevelTile(game));
     SetCell(game, items.BonusPosition.x, items.BonusPosition.y, Free);

@@ -30,6 +30,8 @@ constexpr int kGoalLength = 120;  // body length of the first goal
 constexpr int kGoalSpacing = 10;  // a further goal every so many segments
 constexpr int kTreatLifetime = 30;
 
+// The treat's flag, and with it the spot where the timer draws the sparkle.
+void SetTreatActive(Game& game, uint8_t active);
 void PlaceInitialItems(Game& game);
 void EatFood(Game& game);
 void EatTreat(Game& game);

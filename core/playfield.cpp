@@ -1,6 +1,7 @@
 #include "core/playfield.h"
 
 #include "core/game.h"
+#include "data/wall_segments.h"
 
 namespace kroly {
 namespace {
@@ -11,7 +12,7 @@ bool InsideGrid(int column, int row) {
 
 void CheckPosition(int x, int y) {
   // Negative pixels would divide toward zero into column 0: reject them outright.
-  if (x < 0 || y < 0 || !InsideGrid(x / kCellSize, y / kCellSize)) StopOnRangeError();
+  if (x < 0 || y < 0 || !InsideGrid(x / kCellSize, y / kCellSize)) platform::StopOnRangeError();
 }
 
 const SpriteImage& ImageOfItem(const Game& game, CellCode kind) {
@@ -25,7 +26,7 @@ const SpriteImage& ImageOfItem(const Game& game, CellCode kind) {
     case Goal:
       return game.images.GoalImage;
     default:
-      StopOnRangeError();
+      platform::StopOnRangeError();
   }
 }
 
@@ -38,7 +39,7 @@ uint8_t CellAt(const Game& game, int x, int y) {
 
 void SetCell(Game& game, int x, int y, int code) {
   CheckPosition(x, y);
-  if (code < 0 || code > 255) StopOnRangeError();
+  if (code < 0 || code > 255) platform::StopOnRangeError();
   game.playfield.cells[x / kCellSize][y / kCellSize] = static_cast<uint8_t>(code);
 }
 
@@ -46,10 +47,23 @@ void ClearPlayfield(Game& game) {
   for (auto& column : game.playfield.cells) column.fill(Free);
 }
 
+void SetWallCells(Game& game, int level) {
+  const int last_row = game.display.LastRow;
+  for (const WallSegment& w : WallSegmentsOfLevel(level)) {
+    if (w.x1 < w.x2) {
+      const int top = kCellSize * WallRow(w.y1, last_row);
+      for (int c = w.x1; c <= w.x2; ++c) SetCell(game, c * kCellSize, top, Wall);
+    } else {
+      for (int r = w.y1; r <= w.y2; ++r)
+        SetCell(game, w.x1 * kCellSize, kCellSize * WallRow(r, last_row), Wall);
+    }
+  }
+}
+
 bool PlaceItem(Game& game, CellCode kind) {
   const SpriteImage& image = ImageOfItem(game, kind);
   game.pc.Randomize();
-  const int last_row = game.startup.LastRow;
+  const int last_row = game.display.LastRow;
   auto eligible = [&](int x, int y) {
     return CellAt(game, x, y) == Free && !(x == kStartX && y == kStartY);
   };
@@ -70,7 +84,7 @@ bool PlaceItem(Game& game, CellCode kind) {
 }
 
 void DrawCellObject(Game& game, int column, int row, int put_mode, int grid_update, int code) {
-  if (!InsideGrid(column, row)) StopOnRangeError();
+  if (!InsideGrid(column, row)) platform::StopOnRangeError();
   const int x = column * kCellSize, y = row * kCellSize;
   game.pc.graph.PutImage(x, y, game.images.MarkerImages[code - 15], put_mode);
   if (grid_update == 0) {

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "graphics/display.h"
+
 namespace kroly {
 
 struct Game;
@@ -27,9 +29,7 @@ enum CellCode : uint8_t {
   MarkerLeft = 19,
 };
 
-constexpr int kColumns = 40;
-constexpr int kRows = 29;  // always dimensioned for the 480-line display
-constexpr int kCellSize = 16;
+constexpr int kRows = 29;     // always dimensioned for the 480-line display
 constexpr int kStartX = 320;  // the serpent's start cell, never chosen for an item
 constexpr int kStartY = 240;
 
@@ -41,6 +41,8 @@ struct Playfield {
 uint8_t CellAt(const Game& game, int x, int y);
 void SetCell(Game& game, int x, int y, int code);
 void ClearPlayfield(Game& game);
+// Enters the walls of `level` as Wall cells, as its bricks are drawn.
+void SetWallCells(Game& game, int level);
 // Places `kind` (Poison, Food, Treat or Goal) on a random free cell and draws it. Returns false
 // when no eligible cell is left, in which case nothing is placed.
 bool PlaceItem(Game& game, CellCode kind);

@@ -11,7 +11,7 @@ namespace {
 constexpr int kPlacementsPerStep = 64;
 
 bool InRoamingArea(const Game& game, int x, int y) {
-  return x >= 1 && x <= 623 && y >= 1 && y < game.startup.LastRow * kCellSize;
+  return x >= 1 && x <= 623 && y >= 1 && y < game.display.LastRow * kCellSize;
 }
 
 const platform::Image& LevelTile(const Game& game) {
@@ -23,7 +23,7 @@ const platform::Image& LevelTile(const Game& game) {
 bool PlaceMouse(Game& game) {
   RoamingMouseState& m = game.roaming_mouse;
   platform::Random& random = game.pc.random;
-  const int last_row = game.startup.LastRow;
+  const int last_row = game.display.LastRow;
   game.pc.Randomize();
   bool found = false;
   for (int i = 0; i < kRandomPlacementTries && !found; ++i) {
@@ -43,7 +43,8 @@ bool PlaceMouse(Game& game) {
   SetCell(game, m.x, m.y, RoamingMouse);
   m.active = true;
   m.phase = 1;
-  GuardedPutImage(game, m.x, m.y, game.images.MouseFrames[m.heading][1], platform::kCopyPut);
+  GuardedPutImage(game.pc, game.gates, m.x, m.y, game.images.MouseFrames[m.heading][1],
+                  platform::kCopyPut);
   return true;
 }
 
@@ -65,8 +66,8 @@ bool TargetIsFree(Game& game) {
   if (CellAt(game, fx, fy) != Free) return false;
   SetCell(game, m.targetX, m.targetY, Free);
   SetCell(game, fx, fy, Food);
-  GuardedPutImage(game, m.targetX, m.targetY, LevelTile(game), platform::kCopyPut);
-  GuardedPutImage(game, fx, fy, game.images.FoodImage, platform::kCopyPut);
+  GuardedPutImage(game.pc, game.gates, m.targetX, m.targetY, LevelTile(game), platform::kCopyPut);
+  GuardedPutImage(game.pc, game.gates, fx, fy, game.images.FoodImage, platform::kCopyPut);
   return true;
 }
 
@@ -74,7 +75,7 @@ void GiveUp(Game& game) {
   RoamingMouseState& m = game.roaming_mouse;
   m.active = false;
   SetCell(game, m.x, m.y, Free);
-  GuardedPutImage(game, m.x, m.y, LevelTile(game), platform::kCopyPut);
+  GuardedPutImage(game.pc, game.gates, m.x, m.y, LevelTile(game), platform::kCopyPut);
   m.tries = 1;
 }
 
@@ -134,9 +135,10 @@ void RoamingMouseStep(Game& game) {
   }
   const StepOffset offset = MouseStepOffsets(m.heading, m.phase);
   const int sx = m.x + offset.dx, sy = m.y + offset.dy;
-  GuardedPutImage(game, sx, sy, game.images.MouseFrames[m.heading][m.phase], platform::kCopyPut);
-  GuardedPutImage(game, sx + m.trailDX, sy + m.trailDY, game.scenery.TileSlices[m.heading][m.phase],
+  GuardedPutImage(game.pc, game.gates, sx, sy, game.images.MouseFrames[m.heading][m.phase],
                   platform::kCopyPut);
+  GuardedPutImage(game.pc, game.gates, sx + m.trailDX, sy + m.trailDY,
+                  game.scenery.TileSlices[m.heading][m.phase], platform::kCopyPut);
   ++m.phase;
   if (m.phase == 9) SetCell(game, m.x, m.y, Free);
 }

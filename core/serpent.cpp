@@ -16,25 +16,12 @@ namespace {
 constexpr int kRightmostX = (kColumns - 1) * kCellSize;  // 624
 constexpr int kFrames = 16;
 
-// Display memory and the graphics controller's registers.
-constexpr uint16_t kGraphicsIndexPort = 0x3CE;
-constexpr uint16_t kGraphicsDataPort = 0x3CF;
-constexpr uint8_t kModeRegister = 5;
-constexpr uint8_t kBitMaskRegister = 8;
-constexpr uint8_t kWriteMode2 = 2;
-constexpr int kBytesPerLine = 80;
-
 int BottomRowY(const Game& game) {
-  return kCellSize * game.startup.LastRow;
+  return kCellSize * game.display.LastRow;
 }
 
 const SpriteImage& LevelTile(const Game& game) {
   return game.images.LevelTiles[game.state.Level];
-}
-
-void SetGraphicsRegister(Game& game, uint8_t index, uint8_t value) {
-  game.pc.OutPortB(kGraphicsIndexPort, index);
-  game.pc.OutPortB(kGraphicsDataPort, value);
 }
 
 // The neighbour of `c` in a picture direction (1 left, 2 right, 3 up, 4 down), across the edges.
@@ -58,25 +45,25 @@ Cell Neighbour(const Game& game, Cell c, int direction) {
 
 void DrawCrashHead(Game& game) {
   const SerpentState& s = game.serpent;
-  GuardedPutImage(game, s.TargetCell.x, s.TargetCell.y,
+  GuardedPutImage(game.pc, game.gates, s.TargetCell.x, s.TargetCell.y,
                   game.images.EatingHeadImages[s.HeadImageIndex], platform::kXorPut);
 }
 
 void DrawCrashBody(Game& game) {
   const SerpentState& s = game.serpent;
-  GuardedPutImage(game, s.HeadCell.x, s.HeadCell.y, game.images.BodyImage, platform::kCopyPut);
+  GuardedPutImage(game.pc, game.gates, s.HeadCell.x, s.HeadCell.y, game.images.BodyImage,
+                  platform::kCopyPut);
 }
 
 void RefreshMarker(Game& game) {
   MouseState& m = game.mouse;
-  game.timer.InterruptDrawAllowed = false;
-  PointerDirection(game);
+  const ClosedGate held(game.gates.InterruptDrawAllowed);
+  PointerDirection(game.pc, game.mouse);
   if (m.wanted_marker != m.drawn_marker) {
     DrawCellObject(game, m.marker_column, m.marker_row, platform::kXorPut, 1, m.drawn_marker);
     DrawCellObject(game, m.marker_column, m.marker_row, platform::kXorPut, 1, m.wanted_marker);
     m.drawn_marker = m.wanted_marker;
   }
-  game.timer.InterruptDrawAllowed = true;
 }
 
 }  // namespace
@@ -95,7 +82,7 @@ Offset8 FrameOffset(int frame_table, int frame) {
     case 5:
       return {0, 0};
     default:
-      StopOnRangeError();
+      platform::StopOnRangeError();
   }
 }
 
@@ -153,7 +140,7 @@ void SerpentStep(Game& game) {
     } else {
       DrawCrashBody(game);
       DrawCrashHead(game);
-      SoundRisingSweeps(game);
+      SoundRisingSweeps(game.pc, game.sound);
       Crash(game, kCrashPoison);
     }
   }
@@ -178,10 +165,10 @@ void SerpentStep(Game& game) {
   } else if (s.TargetCode == Body) {
     DrawCrashBody(game);
     DrawCrashHead(game);
-    SoundFallingSweeps(game);
+    SoundFallingSweeps(game.pc, game.sound);
     Crash(game, kCrashOwnBody);
   } else if (s.TargetCode == Wall) {
-    SoundDropThenLow(game);
+    SoundDropThenLow(game.pc, game.sound);
     DrawCrashBody(game);
     DrawCrashHead(game);
     Crash(game, kCrashWall);
@@ -191,7 +178,7 @@ void SerpentStep(Game& game) {
     ReachGoal(game);
   } else if (g.GameMode == 2 && s.TargetCode >= MarkerUp && s.TargetCode <= MarkerLeft) {
     DrawCrashBody(game);
-    SoundFallingAccelerating(game);
+    SoundFallingAccelerating(game.pc, game.sound);
     DrawCrashHead(game);
     Crash(game, kCrashMarker);
   }
@@ -215,35 +202,38 @@ void MoveSerpent(Game& game) {
     game.roaming_mouse.MouseMayStep = frame % 2 == 1;
     const Offset8 off = FrameOffset(s.FrameTable, frame);
     const int fx = s.TargetCell.x + off.dx, fy = s.TargetCell.y + off.dy;
-    game.timer.GraphicsFree = false;
-    DrawHeadSprite(game, fx, fy, 16, 16, bitmap.data());
-    game.timer.GraphicsFree = true;
+    {
+      const ClosedGate closed(game.gates.GraphicsFree);
+      DrawHeadSprite(game.pc, game.display, fx, fy, 16, 16, bitmap.data());
+    }
     RoamingMouseStep(game);
     game.pc.Delay(WholeMilliseconds(g.StepDelay));
     const SpriteImage& strip =
         s.TrailAxis == 1 ? game.images.TrailStripsV[frame] : game.images.TrailStripsH[frame];
-    GuardedPutImage(game, fx + s.TrailOffset.dx, fy + s.TrailOffset.dy, strip, platform::kCopyPut);
+    GuardedPutImage(game.pc, game.gates, fx + s.TrailOffset.dx, fy + s.TrailOffset.dy, strip,
+                    platform::kCopyPut);
   }
-  GuardedPutImage(game, s.HeadCell.x, s.HeadCell.y, *s.VacatedImage, platform::kCopyPut);
+  GuardedPutImage(game.pc, game.gates, s.HeadCell.x, s.HeadCell.y, *s.VacatedImage,
+                  platform::kCopyPut);
   AdvanceBody(game, false);
   ++g.IdleSteps;
   --items.FadeRed;
   ++items.FadeGreen;
-  GuardedSetRGBPalette(game, 9, items.FadeRed, items.FadeGreen, 0);
-  GuardedSetRGBPalette(game, 11, 32, items.FadeGreen, 0);
+  GuardedSetRGBPalette(game.pc, game.gates, 9, items.FadeRed, items.FadeGreen, 0);
+  GuardedSetRGBPalette(game.pc, game.gates, 11, 32, items.FadeGreen, 0);
   g.StepDelay -= g.StepDecrement;
-  PlaySequence(game, "s_bewegg");
+  PlaySequence(game.pc, game.timer, "s_bewegg");
   TreatTick(game);
   g.TickExtraDelay = 0;
 }
 
 void AdvanceBody(Game& game, bool grow) {
   SerpentState& s = game.serpent;
-  game.timer.InterruptDrawAllowed = false;
+  const ClosedGate held(game.gates.InterruptDrawAllowed);
   if (!grow) {
     if (s.Length > 1) {
       const Cell tail = s.BodyStore[s.Length - 1];
-      GuardedPutImage(game, tail.x, tail.y, LevelTile(game), platform::kCopyPut);
+      GuardedPutImage(game.pc, game.gates, tail.x, tail.y, LevelTile(game), platform::kCopyPut);
       SetCell(game, tail.x, tail.y, Free);
     } else {
       SetCell(game, s.HeadCell.x, s.HeadCell.y, Free);
@@ -254,7 +244,6 @@ void AdvanceBody(Game& game, bool grow) {
     s.BodyStore[1] = s.HeadCell;
     SetCell(game, s.HeadCell.x, s.HeadCell.y, Body);
   }
-  game.timer.InterruptDrawAllowed = true;
 }
 
 void ReverseSerpent(Game& game) {
@@ -262,13 +251,14 @@ void ReverseSerpent(Game& game) {
   GameState& g = game.state;
   if (g.ReversalUsed) {
     g.Points -= g.Points / 8;
-    UpdateStatusValues(game);
+    UpdateStatusValues(game.pc, game.gates, game.display, game.state.Points, game.state.BodyLength);
   } else {
     g.ReversalUsed = 1;
   }
-  GuardedPutImage(game, s.HeadCell.x, s.HeadCell.y, LevelTile(game), platform::kCopyPut);
+  GuardedPutImage(game.pc, game.gates, s.HeadCell.x, s.HeadCell.y, LevelTile(game),
+                  platform::kCopyPut);
   SetCell(game, s.HeadCell.x, s.HeadCell.y, Free);
-  SoundFallingShort(game);
+  SoundFallingShort(game.pc, game.sound);
   --s.Length;
   const Cell tail = s.BodyStore[s.Length];
   int chosen = 3;  // above the tail when nothing else is free, whatever is there
@@ -281,35 +271,14 @@ void ReverseSerpent(Game& game) {
   }
   s.HeadCell = Neighbour(game, tail, chosen);
   s.HeadImageIndex = static_cast<uint8_t>(chosen);
-  GuardedPutImage(game, s.HeadCell.x, s.HeadCell.y, game.images.HeadImages[chosen],
+  GuardedPutImage(game.pc, game.gates, s.HeadCell.x, s.HeadCell.y, game.images.HeadImages[chosen],
                   platform::kCopyPut);
-  SoundRisingShort(game);
+  SoundRisingShort(game.pc, game.sound);
   SetCell(game, s.HeadCell.x, s.HeadCell.y, Head);
   for (int i = 1, j = s.Length; i <= j; ++i, --j) std::swap(s.BodyStore[i], s.BodyStore[j]);
   s.TargetCell = s.HeadCell;
   game.keyboard.LastKeyCode = kKeyPause;
   ++s.Length;
-}
-
-void DrawHeadSprite(Game& game, int x, int y, int width, int height, const uint8_t* bitmap) {
-  if (static_cast<unsigned>(x) > static_cast<unsigned>(kRightmostX)) return;
-  const int screen_height = game.startup.ScreenBottom + 1;
-  SetGraphicsRegister(game, kModeRegister, kWriteMode2);
-  for (int row = 0; row < height; ++row) {
-    const int py = y + row;
-    for (int column = 0; column < width; ++column) {
-      const uint8_t colour = bitmap[row * width + column];
-      // Rows above or below the screen would land outside the picture.
-      if (colour > 15 || py < 0 || py >= screen_height) continue;
-      const int px = x + column;
-      const uint32_t offset = static_cast<uint32_t>(py * kBytesPerLine + px / 8);
-      SetGraphicsRegister(game, kBitMaskRegister, static_cast<uint8_t>(0x80 >> (px % 8)));
-      game.pc.display_memory.Read(offset);  // loads the latches
-      game.pc.display_memory.Write(offset, colour);
-    }
-  }
-  SetGraphicsRegister(game, kBitMaskRegister, 0xFF);
-  SetGraphicsRegister(game, kModeRegister, 0);
 }
 
 void Crash(Game& game, CrashCause cause) {
@@ -322,13 +291,13 @@ void Crash(Game& game, CrashCause cause) {
   }
   game.items.FadeRed = 47;
   game.items.FadeGreen = 0;
-  GuardedSetRGBPalette(game, 9, 10, 15, 0);
-  SoundFallingSlow(game);
-  GuardedSetRGBPalette(game, 11, 5, 10, 0);
+  GuardedSetRGBPalette(game.pc, game.gates, 9, 10, 15, 0);
+  SoundFallingSlow(game.pc, game.sound);
+  GuardedSetRGBPalette(game.pc, game.gates, 11, 5, 10, 0);
   ShowCrashMessage(game, cause);
-  GuardedSetRGBPalette(game, 9, 47, 0, 0);
-  GuardedSetRGBPalette(game, 10, 38, 0, 0);
-  GuardedSetRGBPalette(game, 11, 32, 0, 0);
+  GuardedSetRGBPalette(game.pc, game.gates, 9, 47, 0, 0);
+  GuardedSetRGBPalette(game.pc, game.gates, 10, 38, 0, 0);
+  GuardedSetRGBPalette(game.pc, game.gates, 11, 32, 0, 0);
 }
 
 }  // namespace kroly

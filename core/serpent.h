@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "core/checked_array.h"
 #include "core/playfield.h"
+#include "platform/checked_array.h"
 
 namespace platform {
 struct Image;
@@ -48,7 +48,7 @@ struct SerpentState {
   // Cells of the serpent, head included. Wider than a byte so that the serpent can fill the
   // playfield.
   uint16_t Length = 1;
-  CheckedArray<Cell, 1, kBodyStoreSize> BodyStore;
+  platform::CheckedArray<Cell, 1, kBodyStoreSize> BodyStore;
   const platform::Image* VacatedImage = nullptr;
 };
 
@@ -57,8 +57,6 @@ void SerpentStep(Game& game);
 void MoveSerpent(Game& game);
 void AdvanceBody(Game& game, bool grow);
 void ReverseSerpent(Game& game);
-// Draws a 16-colour bitmap (values above 15 transparent) straight into display memory.
-void DrawHeadSprite(Game& game, int x, int y, int width, int height, const uint8_t* bitmap);
 void Crash(Game& game, CrashCause cause);
 
 // The frame offset table of the move animation: row 1..5, frame 1..16.

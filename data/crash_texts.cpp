@@ -1,6 +1,6 @@
 #include "data/crash_texts.h"
 
-#include "core/checked_array.h"
+#include "platform/checked_array.h"
 
 namespace kroly {
 namespace {
@@ -34,12 +34,12 @@ static_assert([] {
 }  // namespace
 
 std::string_view CrashText(int entry) {
-  if (entry < 1 || entry > static_cast<int>(kTexts.size())) StopOnRangeError();
+  if (entry < 1 || entry > static_cast<int>(kTexts.size())) platform::StopOnRangeError();
   return kTexts[entry - 1];
 }
 
 const CrashAnimation& CrashAnimationOf(int cause) {
-  if (cause < 1 || cause > kCrashCauses) StopOnRangeError();
+  if (cause < 1 || cause > kCrashCauses) platform::StopOnRangeError();
   return kAnimations[cause - 1];
 }
 

@@ -1,15 +1,15 @@
 #include "data/roaming_mouse_tables.h"
 
-#include "core/checked_array.h"
+#include "platform/checked_array.h"
 
 namespace kroly {
 namespace {
 
-using PhaseRow = CheckedArray<StepOffset, 1, kMousePhases>;
+using PhaseRow = platform::CheckedArray<StepOffset, 1, kMousePhases>;
 
 // clang-format off
-const CheckedArray<PhaseRow, 1, kHeadings> kStepOffsets = [] {
-  CheckedArray<PhaseRow, 1, kHeadings> t;
+const platform::CheckedArray<PhaseRow, 1, kHeadings> kStepOffsets = [] {
+  platform::CheckedArray<PhaseRow, 1, kHeadings> t;
   const StepOffset rows[kHeadings][kMousePhases] = {
       // phase 1   2         3         4         5          6          7          8
       {{-2, 0},  {-4, 0},  {-6, 0},  {-8, 0},  {-10, 0},  {-12, 0},  {-14, 0},  {-16, 0}},  // left
@@ -35,7 +35,7 @@ const StepOffset kTrailOffsets[kHeadings] = {{16, 0}, {-2, 0}, {0, 16}, {0, -2}}
 // clang-format on
 
 int CheckedHeading(int heading) {
-  if (heading < 1 || heading > kHeadings) StopOnRangeError();
+  if (heading < 1 || heading > kHeadings) platform::StopOnRangeError();
   return heading - 1;
 }
 
@@ -46,7 +46,7 @@ StepOffset MouseStepOffsets(int heading, int phase) {
 }
 
 uint8_t TurnTable(int heading, int column) {
-  if (column < 1 || column > 3) StopOnRangeError();
+  if (column < 1 || column > 3) platform::StopOnRangeError();
   return kTurnTable[CheckedHeading(heading)][column - 1];
 }
 

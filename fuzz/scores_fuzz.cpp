@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   config.data_dir = dir.path();
   platform::Pc pc(config, host);
   kroly::Game game(pc);
-  kroly::StartGraphics(game);
+  kroly::StartGraphics(game.pc);
 
   kroly::ScoreTable table;
   platform::RecordFile file(pc.files);

@@ -23,11 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::Pc pc(config, host);
   kroly::Game game(pc);
   try {
-    kroly::StartGraphics(game);
-    kroly::SetDisplayValues(game);
-    kroly::BuildSprites(game);
+    kroly::StartGraphics(game.pc);
+    kroly::SetDisplayValues(game.pc, game.display);
+    kroly::BuildSprites(game.pc, game.images, game.display);
     game.state.Level = static_cast<uint8_t>(size % 10 + 1);
-    kroly::PrepareLevelBackground(game, game.state.Level);
+    kroly::PrepareLevelBackground(game.pc, game.scenery, game.images, game.display,
+                                  game.state.Level);
   } catch (const platform::ProgramStop& stop) {
     if (!stop.runtime_error || stop.exit_code == 0) std::abort();
   }

@@ -2,19 +2,23 @@
 // and the 2-pixel tile slices with which the roaming mouse repairs the background.
 #pragma once
 
-#include "core/checked_array.h"
+#include "graphics/display.h"
+#include "graphics/sprites.h"
+#include "platform/checked_array.h"
 #include "platform/graph.h"
+#include "platform/pc.h"
 
 namespace kroly {
 
-struct Game;
-
 struct SceneryState {
-  CheckedArray<CheckedArray<platform::Image, 1, 8>, 1, 4> TileSlices;  // [direction][step]
+  platform::CheckedArray<platform::CheckedArray<platform::Image, 1, 8>, 1, 4>
+      TileSlices;  // [direction][step]
   bool SlicesBuilt = false;
 };
 
-void PrepareLevelBackground(Game& game, int level);
-void DrawLevelWalls(Game& game, int level);
+void PrepareLevelBackground(platform::Pc& pc, SceneryState& scenery, const Images& images,
+                            const DisplayGeometry& display, int level);
+// Only the bricks: the rules enter the wall cells into the playfield.
+void DrawLevelWalls(platform::Pc& pc, const DisplayGeometry& display, int level);
 
 }  // namespace kroly

@@ -1,6 +1,5 @@
 #include "graphics/sprites.h"
 
-#include "core/game.h"
 #include "graphics/status_bar.h"
 #include "platform/files.h"
 
@@ -54,23 +53,23 @@ int TileRecordOfLevel(int level) {
   return level <= 1 ? kLevelOneTileRecord : level + 16;
 }
 
-std::vector<uint8_t> ReadSpriteFile(Game& game, int part) {
+std::vector<uint8_t> ReadSpriteFile(platform::Pc& pc, int part, int level) {
   const size_t record_size =
       part == 0 ? static_cast<size_t>(kSpriteRecordSize) * kSpriteRecordsRead : kSpriteRecordSize;
-  platform::RecordFile file(game.pc.files);
+  platform::RecordFile file(pc.files);
   file.Assign(kSpriteFileName);
   if (file.TryReset(record_size, platform::OpenMode::Read) != 0)
-    game.pc.runtime.Halt(kSpriteFileMissing);
+    pc.runtime.Halt(kSpriteFileMissing);
   std::vector<uint8_t> block(record_size);
-  if (part != 0) file.Seek(TileRecordOfLevel(game.state.Level));
+  if (part != 0) file.Seek(TileRecordOfLevel(level));
   file.Read(block.data());
   file.Close();
   return block;
 }
 
-void BuildSprites(Game& game) {
-  Images& im = game.images;
-  const std::vector<uint8_t> block = ReadSpriteFile(game, 0);
+void BuildSprites(platform::Pc& pc, Images& images, const DisplayGeometry& display) {
+  Images& im = images;
+  const std::vector<uint8_t> block = ReadSpriteFile(pc, 0, 0);
   for (int d = 1; d <= 4; ++d) {
     im.MarkerImages[d] = RecordImage(block, kMarkerRecord + d - 1);
     im.HeadImages[d] = RecordImage(block, kHeadRecord + d - 1);
@@ -96,7 +95,7 @@ void BuildSprites(Game& game) {
     im.TrailStripsH[j] = MakeImage(
         kSide, 1, [&](int x, int) { return SourcePixel(block, kStripsHRecord, j - 1, x); });
   }
-  DrawStatusBarFrame(game);
+  DrawStatusBarFrame(pc, display, images);
 }
 
 }  // namespace kroly

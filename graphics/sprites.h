@@ -5,39 +5,46 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/checked_array.h"
+#include "graphics/display.h"
+#include "platform/checked_array.h"
 #include "platform/graph.h"
+#include "platform/pc.h"
 
 namespace kroly {
-
-struct Game;
 
 using SpriteImage = platform::Image;
 
 struct Images {
-  CheckedArray<SpriteImage, 1, 4> MarkerImages;
-  CheckedArray<SpriteImage, 1, 4> HeadImages;  // by direction: 1 left, 2 right, 3 up, 4 down
-  CheckedArray<SpriteImage, 1, 4> EatingHeadImages;
+  platform::CheckedArray<SpriteImage, 1, 4> MarkerImages;
+  platform::CheckedArray<SpriteImage, 1, 4>
+      HeadImages;  // by direction: 1 left, 2 right, 3 up, 4 down
+  platform::CheckedArray<SpriteImage, 1, 4> EatingHeadImages;
   SpriteImage BodyImage;
   SpriteImage PoisonImage;
   SpriteImage FoodImage;
   SpriteImage TreatImage;
   SpriteImage BonusImage;
   SpriteImage GoalImage;
-  CheckedArray<SpriteImage, 1, 10> LevelTiles;
-  CheckedArray<CheckedArray<SpriteImage, 1, 8>, 1, 4> MouseFrames;  // [heading][phase]
-  CheckedArray<SpriteImage, 1, 16> TrailStripsV;                    // 1 x 16 each
-  CheckedArray<SpriteImage, 1, 16> TrailStripsH;                    // 16 x 1 each
+  platform::CheckedArray<SpriteImage, 1, 10> LevelTiles;
+  platform::CheckedArray<platform::CheckedArray<SpriteImage, 1, 8>, 1, 4>
+      MouseFrames;                                          // [heading][phase]
+  platform::CheckedArray<SpriteImage, 1, 16> TrailStripsV;  // 1 x 16 each
+  platform::CheckedArray<SpriteImage, 1, 16> TrailStripsH;  // 16 x 1 each
   SpriteImage StatusBarImage;
 };
 
 constexpr int kSpriteRecordSize = 256;
 constexpr int kSpriteRecordsRead = 39;
 constexpr const char* kSpriteFileName = "kroly_fg.ld";
+// Exit code of a sprite file that cannot be opened, and what the exit handler says then.
+constexpr int kSpriteFileMissing = 18;
+constexpr const char* kSpriteFileMessage =
+    "Kann die Datei \"Kroly_fg.ld\" nicht laden --> Programm abgebrochen !";
 
-// part 0: records 0..38 in one block; otherwise the background tile record of the current level.
-std::vector<uint8_t> ReadSpriteFile(Game& game, int part);
-void BuildSprites(Game& game);
+// part 0: records 0..38 in one block; otherwise the background tile record of `level`.
+std::vector<uint8_t> ReadSpriteFile(platform::Pc& pc, int part, int level);
+// Also draws the empty status bar and captures it.
+void BuildSprites(platform::Pc& pc, Images& images, const DisplayGeometry& display);
 // The record that holds the background tile of `level`.
 int TileRecordOfLevel(int level);
 

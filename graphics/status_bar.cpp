@@ -1,16 +1,15 @@
 #include "graphics/status_bar.h"
 
-#include "core/game.h"
 #include "data/status_bar_layout.h"
 
 namespace kroly {
 
-int StatusBarTop(const Game& game) {
-  return game.startup.ScreenBottom - 14 + game.startup.BarOffset;
+int StatusBarTop(const DisplayGeometry& display) {
+  return display.ScreenBottom - 14 + display.BarOffset;
 }
 
-int StatusTextRow(const Game& game) {
-  return game.startup.ScreenBottom - 10 + game.startup.TextOffset;
+int StatusTextRow(const DisplayGeometry& display) {
+  return display.ScreenBottom - 10 + display.TextOffset;
 }
 
 std::string IntToText(int16_t value) {
@@ -18,9 +17,9 @@ std::string IntToText(int16_t value) {
 }
 
 // Drawn once while the display is dark; every level start pastes the captured bar back.
-void DrawStatusBarFrame(Game& game) {
-  platform::Graph& graph = game.pc.graph;
-  const int top = StatusBarTop(game), bottom = game.startup.ScreenBottom;
+void DrawStatusBarFrame(platform::Pc& pc, const DisplayGeometry& display, Images& images) {
+  platform::Graph& graph = pc.graph;
+  const int top = StatusBarTop(display), bottom = display.ScreenBottom;
   graph.SetWriteMode(platform::kCopyPut);
   graph.SetFillStyle(platform::kSolidFill, kStatusBarColour);
   graph.SetLineStyle(platform::kSolidLine, 0, platform::kNormalWidth);
@@ -29,23 +28,22 @@ void DrawStatusBarFrame(Game& game) {
   graph.SetColor(kStatusTextColour);
   graph.Rectangle(0, top, 639, bottom);
   graph.SetTextJustify(platform::kLeftText, platform::kTopText);
-  graph.OutTextXY(kStatusLabelX, StatusTextRow(game), kStatusLabels);
-  graph.GetImage(0, top, 639, bottom, game.images.StatusBarImage);
+  graph.OutTextXY(kStatusLabelX, StatusTextRow(display), kStatusLabels);
+  graph.GetImage(0, top, 639, bottom, images.StatusBarImage);
 }
 
 // Relies on the drawing state that the level set-up leaves: colour 14, solid fill in colour 8,
 // text at size 1.
-void UpdateStatusValues(Game& game) {
-  platform::Graph& graph = game.pc.graph;
-  const int y = StatusTextRow(game), bottom = game.startup.ScreenBottom - 2;
-  game.timer.InterruptDrawAllowed = false;
-  game.timer.GraphicsFree = false;
+void UpdateStatusValues(platform::Pc& pc, DrawingGates& gates, const DisplayGeometry& display,
+                        int32_t points, int16_t body_length) {
+  platform::Graph& graph = pc.graph;
+  const int y = StatusTextRow(display), bottom = display.ScreenBottom - 2;
+  const ClosedGate held(gates.InterruptDrawAllowed);
+  const ClosedGate closed(gates.GraphicsFree);
   graph.Bar(kPointsEraseLeft, y, kPointsEraseRight, bottom);
   graph.Bar(kLengthEraseLeft, y, kLengthEraseRight, bottom);
-  graph.OutTextXY(kPointsValueX, y, std::to_string(game.state.Points));
-  graph.OutTextXY(kLengthValueX, y, IntToText(game.state.BodyLength));
-  game.timer.InterruptDrawAllowed = true;
-  game.timer.GraphicsFree = true;
+  graph.OutTextXY(kPointsValueX, y, std::to_string(points));
+  graph.OutTextXY(kLengthValueX, y, IntToText(body_length));
 }
 
 }  // namespace kroly

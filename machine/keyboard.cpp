@@ -1,7 +1,5 @@
 #include "machine/keyboard.h"
 
-#include "core/game.h"
-
 namespace kroly {
 namespace {
 
@@ -18,14 +16,14 @@ constexpr uint8_t kScanEnter = 0x1C, kScanUp = 0x48, kScanDown = 0x50, kScanLeft
 // Polls the status port until `done` holds or the shared counter runs out. The counter is a
 // 16-bit count: starting a poll at 0 counts a full 65,536 reads.
 template <typename Done>
-void PollStatus(Game& game, uint16_t& counter, Done done) {
+void PollStatus(platform::Pc& pc, uint16_t& counter, Done done) {
   do {
-    if (done(game.pc.InPortB(kStatusPort))) return;
+    if (done(pc.InPortB(kStatusPort))) return;
     --counter;
   } while (counter != 0);
 }
 
-uint8_t CodeOfScan(Game& game, uint8_t scan) {
+uint8_t CodeOfScan(SoundSwitch& sound, uint8_t scan) {
   switch (scan) {
     case kScanEnter:
       return kKeyEnter;
@@ -38,7 +36,7 @@ uint8_t CodeOfScan(Game& game, uint8_t scan) {
     case kScanRight:
       return kKeyRight;
     case kScanS:
-      game.timer.SoundFactor = game.timer.SoundFactor == 1 ? 0 : 1;
+      sound.SoundFactor = sound.SoundFactor == 1 ? 0 : 1;
       return kKeyNone;
     case kScanP:
       return kKeyPause;
@@ -51,29 +49,29 @@ uint8_t CodeOfScan(Game& game, uint8_t scan) {
 
 }  // namespace
 
-uint8_t ReadKeyCode(Game& game) {
+uint8_t ReadKeyCode(platform::Pc& pc, KeyboardState& keyboard, SoundSwitch& sound) {
   uint8_t code = kKeyNone;
-  if (game.pc.KeystrokeWaiting()) code = CodeOfScan(game, game.pc.TakeKeystroke().scan);
-  game.keyboard.LastKeyCode = code;
+  if (pc.KeystrokeWaiting()) code = CodeOfScan(sound, pc.TakeKeystroke().scan);
+  keyboard.LastKeyCode = code;
   return code;
 }
 
-bool SendKeyboardByte(Game& game, uint8_t value) {
+bool SendKeyboardByte(platform::Pc& pc, uint8_t value) {
   uint16_t counter = 0;  // 65,536 reads for all tries of this byte together
   for (int attempt = 0; attempt < 3; ++attempt) {
-    PollStatus(game, counter, [](uint8_t s) { return (s & kInputBufferFull) == 0; });
-    game.pc.OutPortB(kDataPort, value);
-    PollStatus(game, counter, [](uint8_t s) { return (s & kOutputBufferFull) != 0; });
-    if (game.pc.InPortB(kDataPort) == kAcknowledge) return true;
+    PollStatus(pc, counter, [](uint8_t s) { return (s & kInputBufferFull) == 0; });
+    pc.OutPortB(kDataPort, value);
+    PollStatus(pc, counter, [](uint8_t s) { return (s & kOutputBufferFull) != 0; });
+    if (pc.InPortB(kDataPort) == kAcknowledge) return true;
   }
   return false;
 }
 
-bool SetTypematic(Game& game, uint8_t value) {
-  game.pc.DisableInterrupts();
-  bool acknowledged = SendKeyboardByte(game, kSetTypematicCommand);
-  if (acknowledged) acknowledged = SendKeyboardByte(game, value);
-  game.pc.EnableInterrupts();
+bool SetTypematic(platform::Pc& pc, uint8_t value) {
+  pc.DisableInterrupts();
+  bool acknowledged = SendKeyboardByte(pc, kSetTypematicCommand);
+  if (acknowledged) acknowledged = SendKeyboardByte(pc, value);
+  pc.EnableInterrupts();
   return acknowledged;
 }
 

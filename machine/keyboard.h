@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
-namespace kroly {
+#include "machine/sound_switch.h"
+#include "platform/pc.h"
 
-struct Game;
+namespace kroly {
 
 enum KeyCode : uint8_t {
   kKeyNone = 0,
@@ -26,9 +27,10 @@ struct KeyboardState {
 constexpr uint8_t kTypematicSlow = 127;   // 1000 ms delay, 2 repeats a second
 constexpr uint8_t kTypematicNormal = 42;  // 500 ms delay, 12 repeats a second
 
-uint8_t ReadKeyCode(Game& game);
-bool SetTypematic(Game& game, uint8_t value);
-bool SendKeyboardByte(Game& game, uint8_t value);
+// The S key flips the sound switch and gives no code.
+uint8_t ReadKeyCode(platform::Pc& pc, KeyboardState& keyboard, SoundSwitch& sound);
+bool SetTypematic(platform::Pc& pc, uint8_t value);
+bool SendKeyboardByte(platform::Pc& pc, uint8_t value);
 
 inline bool IsDirection(uint8_t code) {
   return code >= kKeyUp && code <= kKeyRight;

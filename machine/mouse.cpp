@@ -1,38 +1,36 @@
 #include "machine/mouse.h"
 
-#include "core/game.h"
-
 namespace kroly {
 
 // Stand-in until the mouse driver interface is built: the game runs on the keyboard alone.
-bool MouseInit(Game& game, int columns, int rows) {
-  game.mouse.columns = static_cast<int16_t>(columns);
-  game.mouse.rows = static_cast<int16_t>(rows);
-  game.mouse.TextViewMode = false;
-  game.mouse.MenuMode = true;
+bool MouseInit(platform::Pc&, MouseState& mouse, int columns, int rows) {
+  mouse.columns = static_cast<int16_t>(columns);
+  mouse.rows = static_cast<int16_t>(rows);
+  mouse.TextViewMode = false;
+  mouse.MenuMode = true;
   return false;
 }
 
 // Stand-in until the mouse driver interface is built.
-void MouseSetCell(Game&, int, int) {}
+void MouseSetCell(platform::Pc&, MouseState&, int, int) {}
 // Stand-in until the mouse driver interface is built.
-void MouseSetSpeed(Game&, int, int) {}
+void MouseSetSpeed(platform::Pc&, int, int) {}
 // Stand-in until the mouse driver interface is built.
-void MouseSetRanges(Game&, int, int, int, int) {}
+void MouseSetRanges(platform::Pc&, int, int, int, int) {}
 // Stand-in until the mouse driver interface is built.
-void MouseReset(Game&) {}
+void MouseReset(platform::Pc&) {}
 // Stand-in until the mouse driver interface is built.
-void ShowSteeringMarker(Game& game) {
-  game.mouse.MenuMode = false;
+void ShowSteeringMarker(MouseState& mouse) {
+  mouse.MenuMode = false;
 }
 // Stand-in until the mouse driver interface is built.
-void HideSteeringMarker(Game& game) {
-  game.timer.InterruptDrawAllowed = false;
-  game.mouse.MenuMode = true;
+void HideSteeringMarker(MouseState& mouse, DrawingGates& gates) {
+  gates.InterruptDrawAllowed = false;
+  mouse.MenuMode = true;
 }
 // Stand-in until the mouse driver interface is built.
-void PointerDirection(Game&) {}
+void PointerDirection(platform::Pc&, MouseState&) {}
 // Stand-in until the mouse driver interface is built.
-void MouseEvent(Game&, uint16_t, int, int) {}
+void MouseEvent(platform::Pc&, MouseState&, uint16_t, int, int) {}
 
 }  // namespace kroly

@@ -1,105 +1,88 @@
 #include "machine/sound_effects.h"
 
-#include "core/game.h"
-
 namespace kroly {
-namespace {
 
-void Tone(Game& game, int hz) {
-  game.pc.Sound(hz * game.timer.SoundFactor);
-}
-
-void Wait(Game& game, int ms) {
-  game.pc.Delay(ms);
-}
-
-void Silence(Game& game) {
-  game.pc.NoSound();
-}
-
-}  // namespace
-
-void SoundRisingSweeps(Game& game) {
+void SoundRisingSweeps(platform::Pc& pc, const SoundSwitch& sound) {
   for (int wait = 4; wait >= 1; --wait)
     for (int f = 100; f <= 880; f += 20) {
-      Tone(game, f);
-      Wait(game, wait);
+      Tone(pc, sound, f);
+      pc.Delay(wait);
     }
-  Silence(game);
+  pc.NoSound();
 }
 
-void SoundPlaceClick(Game& game) {
-  Tone(game, 80);
-  Wait(game, 4);
-  Tone(game, 1000);
-  Wait(game, 2);
-  Silence(game);
-  Wait(game, 20);
+void SoundPlaceClick(platform::Pc& pc, const SoundSwitch& sound) {
+  Tone(pc, sound, 80);
+  pc.Delay(4);
+  Tone(pc, sound, 1000);
+  pc.Delay(2);
+  pc.NoSound();
+  pc.Delay(20);
 }
 
-void SoundFallingSlow(Game& game) {
+void SoundFallingSlow(platform::Pc& pc, const SoundSwitch& sound) {
   int f = 900, wait = 25;
   for (int i = 0; i < 20; ++i) {
-    Tone(game, f);
+    Tone(pc, sound, f);
     f -= 40;
-    Wait(game, wait);
+    pc.Delay(wait);
     wait += 3;
   }
-  Silence(game);
+  pc.NoSound();
 }
 
-void SoundDropThenLow(Game& game) {
+void SoundDropThenLow(platform::Pc& pc, const SoundSwitch& sound) {
   int f = 800;
   for (int i = 0; i < 7; ++i) {
-    Tone(game, f);
+    Tone(pc, sound, f);
     f -= 100;
-    Wait(game, 10);
+    pc.Delay(10);
   }
-  Tone(game, 100);
-  Wait(game, 100);
-  Silence(game);
+  Tone(pc, sound, 100);
+  pc.Delay(100);
+  pc.NoSound();
 }
 
-void SoundFallingSweeps(Game& game) {
+void SoundFallingSweeps(platform::Pc& pc, const SoundSwitch& sound) {
   for (int wait : {20, 10}) {
     int f = 400;
     for (int i = 0; i < 20; ++i) {
-      Tone(game, f);
-      Wait(game, wait);
+      Tone(pc, sound, f);
+      pc.Delay(wait);
       f -= 20;
     }
   }
-  Silence(game);
+  pc.NoSound();
 }
 
-void SoundFallingShort(Game& game) {
+void SoundFallingShort(platform::Pc& pc, const SoundSwitch& sound) {
   int f = 2000;
   for (int i = 0; i < 20; ++i) {
-    Tone(game, f);
-    Wait(game, 10);
+    Tone(pc, sound, f);
+    pc.Delay(10);
     f -= 50;
   }
-  Silence(game);
+  pc.NoSound();
 }
 
-void SoundRisingShort(Game& game) {
+void SoundRisingShort(platform::Pc& pc, const SoundSwitch& sound) {
   int f = 1000;
   for (int i = 0; i < 20; ++i) {
-    Tone(game, f);
-    Wait(game, 10);
+    Tone(pc, sound, f);
+    pc.Delay(10);
     f += 50;
   }
-  Silence(game);
+  pc.NoSound();
 }
 
-void SoundFallingAccelerating(Game& game) {
+void SoundFallingAccelerating(platform::Pc& pc, const SoundSwitch& sound) {
   int f = 4000;
   for (int i = 1; i <= 10; ++i) {
-    Tone(game, f);
-    Wait(game, 10);
+    Tone(pc, sound, f);
+    pc.Delay(10);
     f -= 20 * i;
   }
-  Silence(game);
+  pc.NoSound();
 }
 
 }  // namespace kroly

@@ -1,6 +1,5 @@
 #include "machine/timer.h"
 
-#include "core/game.h"
 #include "data/sound_sequences.h"
 #include "data/sparkle_frames.h"
 
@@ -18,23 +17,22 @@ void ProgramTimer(platform::Pc& pc, uint16_t divisor) {
   pc.OutPortB(0x40, divisor >> 8);
 }
 
-void StepSequencer(Game& game) {
-  TimerState& t = game.timer;
-  if (t.SoundFactor != 1 || !t.playing) return;
+void StepSequencer(platform::Pc& pc, TimerState& t, const SoundSwitch& sound) {
+  if (sound.SoundFactor != 1 || !t.playing) return;
   if (t.note_countdown != 0) {
     --t.note_countdown;
     return;
   }
   const uint16_t word = t.note_list[t.play_position];
   if (word == 0) {
-    game.pc.NoSound();
+    pc.NoSound();
     t.busy = false;
     t.playing = false;
     return;
   }
   t.note_countdown = word & 0xFF;
   ++t.play_position;
-  game.pc.Sound(t.note_list[t.play_position]);
+  pc.Sound(t.note_list[t.play_position]);
   ++t.play_position;
 }
 
@@ -48,34 +46,36 @@ void CopySequence(TimerState& t, const SoundSequence& s, int& n) {
 
 }  // namespace
 
-void InstallTimer(Game& game) {
-  TimerState& t = game.timer;
+void InstallTimer(platform::Pc& pc, TimerState& timer, DrawingGates& gates,
+                  const SoundSwitch& sound) {
+  TimerState& t = timer;
   t.chain_counter = 0;
   t.sparkle_counter = 0;
   t.playing = false;
   t.busy = false;
-  t.GraphicsFree = true;
-  t.previous_handler = game.pc.GetIntVec(8);
-  game.pc.SetIntVec(8, [&game] { TimerTick(game); });
-  ProgramTimer(game.pc, kTimerDivisor);
+  gates.GraphicsFree = true;
+  t.previous_handler = pc.GetIntVec(8);
+  pc.SetIntVec(8, [&pc, &timer, &gates, &sound] { TimerTick(pc, timer, gates, sound); });
+  ProgramTimer(pc, kTimerDivisor);
   t.installed = true;
 }
 
-void RestoreTimer(Game& game) {
-  if (!game.timer.installed) return;
-  game.pc.SetIntVec(8, game.timer.previous_handler);
-  ProgramTimer(game.pc, 0);  // 65,536: the standard 18.2 ticks a second
-  game.timer.installed = false;
+void RestoreTimer(platform::Pc& pc, TimerState& timer) {
+  if (!timer.installed) return;
+  pc.SetIntVec(8, timer.previous_handler);
+  ProgramTimer(pc, 0);  // 65,536: the standard 18.2 ticks a second
+  timer.installed = false;
 }
 
-void TimerTick(Game& game) {
-  TimerState& t = game.timer;
-  StepSequencer(game);
+void TimerTick(platform::Pc& pc, TimerState& timer, const DrawingGates& gates,
+               const SoundSwitch& sound) {
+  TimerState& t = timer;
+  StepSequencer(pc, t, sound);
   ++t.chain_counter;
-  if (game.items.TreatActive == 1) {
+  if (t.sparkle_spot.shown) {
     ++t.sparkle_counter;
-    if (t.sparkle_counter >= kSparkleEvery && t.GraphicsFree && t.InterruptDrawAllowed) {
-      DrawSparkle(game);
+    if (t.sparkle_counter >= kSparkleEvery && gates.GraphicsFree && gates.InterruptDrawAllowed) {
+      DrawSparkle(pc, t);
       t.sparkle_counter = 0;
     }
   }
@@ -86,25 +86,25 @@ void TimerTick(Game& game) {
       return;
     }
   }
-  game.pc.OutPortB(0x20, kEndOfInterrupt);
+  pc.OutPortB(0x20, kEndOfInterrupt);
 }
 
-void DrawSparkle(Game& game) {
-  TimerState& t = game.timer;
-  if (game.items.TreatActive != 1) return;
+void DrawSparkle(platform::Pc& pc, TimerState& timer) {
+  TimerState& t = timer;
+  if (!t.sparkle_spot.shown) return;
   if (t.sparkle_frame >= kSparkleFrames + 1) t.sparkle_frame = 1;
   const SparkleFrame& frame = SparkleFrames()[t.sparkle_frame - 1];
-  const Cell at = game.items.TreatPosition;
+  const SparkleSpot& at = t.sparkle_spot;
   for (int i = 0; i < 8; ++i)
-    game.pc.graph.PutPixel(at.x + frame[i].dx, at.y + frame[i].dy,
-                           i < 4 ? kSparkleGreen : kSparkleYellow);
+    pc.graph.PutPixel(at.x + frame[i].dx, at.y + frame[i].dy,
+                      i < 4 ? kSparkleGreen : kSparkleYellow);
   ++t.sparkle_frame;
 }
 
-void PlaySequence(Game& game, std::string_view name) {
-  TimerState& t = game.timer;
+void PlaySequence(platform::Pc& pc, TimerState& timer, std::string_view name) {
+  TimerState& t = timer;
   name = name.substr(0, 8);
-  game.pc.DisableInterrupts();
+  pc.DisableInterrupts();
   int n = 1;
   const SoundSequence* s = FindSoundSequence(name);
   if (!t.busy) {
@@ -118,19 +118,7 @@ void PlaySequence(Game& game, std::string_view name) {
   t.note_countdown = 0;
   t.play_position = 1;
   t.playing = true;
-  game.pc.EnableInterrupts();
-}
-
-void GuardedPutImage(Game& game, int x, int y, const platform::Image& image, int mode) {
-  game.timer.GraphicsFree = false;
-  game.pc.graph.PutImage(x, y, image, mode);
-  game.timer.GraphicsFree = true;
-}
-
-void GuardedSetRGBPalette(Game& game, int colour, int red, int green, int blue) {
-  game.timer.GraphicsFree = false;
-  game.pc.graph.SetRGBPalette(colour, red, green, blue);
-  game.timer.GraphicsFree = true;
+  pc.EnableInterrupts();
 }
 
 }  // namespace kroly

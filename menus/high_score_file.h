@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/checked_array.h"
+#include "platform/checked_array.h"
 #include "platform/files.h"
 
 namespace platform {
@@ -45,9 +45,9 @@ static_assert(sizeof(ScoreRecord) == kScoreRecordSize);
 // The file's records in file order. Ranking never moves a record: the orders name the record
 // numbers of each list, best first, and the lowest entry of a list is its order's last slot.
 struct ScoreTable {
-  CheckedArray<ScoreRecord, 1, kScoreRecords> Records;
-  CheckedArray<uint8_t, 1, kListEntries> PointsOrder;  // record numbers 1 to 20
-  CheckedArray<uint8_t, 1, kListEntries> LengthOrder;  // record numbers 21 to 40
+  platform::CheckedArray<ScoreRecord, 1, kScoreRecords> Records;
+  platform::CheckedArray<uint8_t, 1, kListEntries> PointsOrder;  // record numbers 1 to 20
+  platform::CheckedArray<uint8_t, 1, kListEntries> LengthOrder;  // record numbers 21 to 40
 };
 
 // "hscore1.kry" or "hscore2.kry".

@@ -115,8 +115,9 @@ std::string RightAligned(int32_t value, size_t width) {
 }
 
 // One list: its entries with a value above 0, best first, then dash rows down to the frame.
-void DrawList(Game& game, const ScoreTable& table, const CheckedArray<uint8_t, 1, 20>& order,
-              const ListColumn& column, int row_step) {
+void DrawList(Game& game, const ScoreTable& table,
+              const platform::CheckedArray<uint8_t, 1, 20>& order, const ListColumn& column,
+              int row_step) {
   platform::Graph& graph = game.pc.graph;
   int y = kFirstRowY - (16 - row_step);
   for (int k = 1; k <= kListEntries; ++k) {
@@ -139,8 +140,8 @@ void DrawList(Game& game, const ScoreTable& table, const CheckedArray<uint8_t, 1
 
 void FadeIn(Game& game) {
   for (int j = 1; j <= 63; ++j) {
-    GuardedSetRGBPalette(game, kFrameColour, j, j / 4, j / 3);
-    GuardedSetRGBPalette(game, kTableColour, j / 4, j, j);
+    GuardedSetRGBPalette(game.pc, game.gates, kFrameColour, j, j / 4, j / 3);
+    GuardedSetRGBPalette(game.pc, game.gates, kTableColour, j / 4, j, j);
     game.pc.Delay(15);
   }
 }
@@ -150,7 +151,7 @@ void WaitForEnter(Game& game) {
   game.keyboard.LastKeyCode = kKeyNone;
   game.mouse.MouseCode = 0;
   do {
-    ReadKeyCode(game);
+    ReadKeyCode(game.pc, game.keyboard, game.sound);
     if (game.mouse.MousePresent && game.mouse.MouseCode == 1) {
       game.keyboard.LastKeyCode = game.mouse.MouseCode;
     }
@@ -172,7 +173,7 @@ void EnterAndShowScores(Game& game, ScoreTable& table, platform::RecordFile& fil
     graph.OutTextXY(128, 144, "Sie k\x94nnen sich in die Highscore-Liste eintragen");
     graph.OutTextXY(184, 160, "Bitte geben Sie Ihren Namen ein :");
     graph.SetFillStyle(platform::kSolidFill, kEraseColour);
-    while (game.pc.KeystrokeWaiting()) ReadKeyCode(game);
+    while (game.pc.KeystrokeWaiting()) ReadKeyCode(game.pc, game.keyboard, game.sound);
     const std::string name = EnterName(game);
     graph.Bar(184, 160, 600, 184);
     graph.Bar(128, 144, 550, 154);
@@ -211,13 +212,13 @@ void HighScoreScreen(Game& game, int32_t points, uint16_t length, int game_end) 
   if (game_end != 0 && !PointsQualify(table, points) && !LengthQualifies(table, length)) return;
 
   graph.ClearDevice();
-  GuardedSetRGBPalette(game, kPromptColour, 112, 0, 112);
-  GuardedSetRGBPalette(game, kOutlineColour, 252, 16, 24);
+  GuardedSetRGBPalette(game.pc, game.gates, kPromptColour, 112, 0, 112);
+  GuardedSetRGBPalette(game.pc, game.gates, kOutlineColour, 252, 16, 24);
   graph.SetColor(kPromptColour);
   graph.SetWriteMode(platform::kXorPut);
   graph.SetLineStyle(platform::kDottedLine, 0, platform::kNormalWidth);
-  GuardedSetRGBPalette(game, kFrameColour, 0, 0, 0);
-  GuardedSetRGBPalette(game, kTableColour, 0, 0, 0);
+  GuardedSetRGBPalette(game.pc, game.gates, kFrameColour, 0, 0, 0);
+  GuardedSetRGBPalette(game.pc, game.gates, kTableColour, 0, 0, 0);
   graph.SetFillStyle(platform::kCloseDotFill, kTableColour);
   TraceHighScoreLettering(game);
 

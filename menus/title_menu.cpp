@@ -12,7 +12,7 @@ void TitleMenu(Game& game, uint8_t) {
   graph.OutTextXY(256, 236, "ENTER / ESC");
   game.state.MenuResult = kMenuRunning;
   while (game.state.MenuResult == kMenuRunning) {
-    uint8_t code = ReadKeyCode(game);
+    uint8_t code = ReadKeyCode(game.pc, game.keyboard, game.sound);
     if (game.mouse.MousePresent && game.mouse.MouseCode == 1) {
       code = 1;
       game.mouse.MouseCode = 0;

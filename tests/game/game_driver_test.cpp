@@ -4,6 +4,7 @@
 
 #include "core/describe_state.h"
 #include "game_fixture.h"
+#include "program/program.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST(GameDriver, SetUpLevelStartsPausedWithHeadAndInitialItems) {
   EXPECT_EQ(g.BodyLength, 0);
   EXPECT_EQ(g.IdleSteps, 0);
   EXPECT_EQ(f.game.items.TreatValue, 50);
-  EXPECT_TRUE(f.game.timer.InterruptDrawAllowed);
+  EXPECT_TRUE(f.game.gates.InterruptDrawAllowed);
   int poison = 0, food = 0, wall = 0;
   for (auto& column : f.game.playfield.cells)
     for (uint8_t code : column) {

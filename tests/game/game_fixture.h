@@ -90,11 +90,11 @@ struct Fixture {
 
   // Graphics, start-up values and images, as start-up leaves them before the first menu.
   void StartUp() {
-    kroly::StartGraphics(game);
-    kroly::SetDisplayValues(game);
-    kroly::BuildSprites(game);
-    kroly::InstallTimer(game);
-    game.timer.InterruptDrawAllowed = true;
+    kroly::StartGraphics(game.pc);
+    kroly::SetDisplayValues(game.pc, game.display);
+    kroly::BuildSprites(game.pc, game.images, game.display);
+    kroly::InstallTimer(game.pc, game.timer, game.gates, game.sound);
+    game.gates.InterruptDrawAllowed = true;
   }
 
   // A level attempt set up and its opening pause not yet entered.

@@ -25,7 +25,8 @@ TEST(Keyboard, ScanCodesMapToKeyCodes) {
     Fixture f;
     f.pc.keyboard.KeyDown(f.pc.Now(), c.scan, c.ch);
     f.pc.keyboard.KeyUp(c.scan);
-    EXPECT_EQ(kroly::ReadKeyCode(f.game), c.code) << "scan " << +c.scan;
+    EXPECT_EQ(kroly::ReadKeyCode(f.game.pc, f.game.keyboard, f.game.sound), c.code)
+        << "scan " << +c.scan;
     EXPECT_EQ(f.game.keyboard.LastKeyCode, c.code);
     EXPECT_FALSE(f.pc.KeystrokeWaiting()) << "the keystroke is consumed";
   }
@@ -34,27 +35,27 @@ TEST(Keyboard, ScanCodesMapToKeyCodes) {
 TEST(Keyboard, NoKeystrokeGivesZeroAndOverwritesTheLastCode) {
   Fixture f;
   f.game.keyboard.LastKeyCode = kroly::kKeyLeft;
-  EXPECT_EQ(kroly::ReadKeyCode(f.game), kroly::kKeyNone);
+  EXPECT_EQ(kroly::ReadKeyCode(f.game.pc, f.game.keyboard, f.game.sound), kroly::kKeyNone);
   EXPECT_EQ(f.game.keyboard.LastKeyCode, kroly::kKeyNone);
 }
 
 TEST(Keyboard, STogglesTheSoundAndGivesNoCode) {
   Fixture f;
-  f.game.timer.SoundFactor = 1;
+  f.game.sound.SoundFactor = 1;
   for (uint8_t expected : {0, 1, 0}) {
     f.PressKey(kroly_test::kScanS);
-    EXPECT_EQ(kroly::ReadKeyCode(f.game), kroly::kKeyNone);
-    EXPECT_EQ(f.game.timer.SoundFactor, expected);
+    EXPECT_EQ(kroly::ReadKeyCode(f.game.pc, f.game.keyboard, f.game.sound), kroly::kKeyNone);
+    EXPECT_EQ(f.game.sound.SoundFactor, expected);
   }
-  f.game.timer.SoundFactor = 7;  // anything but 1 turns the sound on
+  f.game.sound.SoundFactor = 7;  // anything but 1 turns the sound on
   f.PressKey(kroly_test::kScanS);
-  kroly::ReadKeyCode(f.game);
-  EXPECT_EQ(f.game.timer.SoundFactor, 1);
+  kroly::ReadKeyCode(f.game.pc, f.game.keyboard, f.game.sound);
+  EXPECT_EQ(f.game.sound.SoundFactor, 1);
 }
 
 TEST(Keyboard, SetTypematicSendsTheCommandAndItsValue) {
   Fixture f;
-  EXPECT_TRUE(kroly::SetTypematic(f.game, kroly::kTypematicSlow));
+  EXPECT_TRUE(kroly::SetTypematic(f.game.pc, kroly::kTypematicSlow));
   EXPECT_EQ(f.pc.keyboard.typematic(), kroly::kTypematicSlow);
 }
 
@@ -63,7 +64,7 @@ TEST(Keyboard, AKeyboardThatNeverAcknowledgesGetsNoValue) {
   o.keyboard_answers = false;
   Fixture f(o);
   const uint8_t before = f.pc.keyboard.typematic();
-  EXPECT_FALSE(kroly::SetTypematic(f.game, kroly::kTypematicSlow));
+  EXPECT_FALSE(kroly::SetTypematic(f.game.pc, kroly::kTypematicSlow));
   EXPECT_EQ(f.pc.keyboard.typematic(), before);
 }
 

@@ -83,7 +83,7 @@ TEST(Playfield, PlacementsStayOnTheRowsOfTheDisplay) {
     Fixture f(o);
     f.StartUp();
     const int last_row = card == platform::Card::Vga ? 28 : 20;
-    ASSERT_EQ(f.game.startup.LastRow, last_row);
+    ASSERT_EQ(f.game.display.LastRow, last_row);
     kroly::ClearPlayfield(f.game);
     std::set<std::pair<int, int>> cells;
     for (int i = 0; i < 300; ++i) {

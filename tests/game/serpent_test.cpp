@@ -139,16 +139,16 @@ TEST(Serpent, TheHeadSpriteIsWrittenThroughDisplayMemoryWithTransparency) {
   for (int x = 100; x < 116; ++x)
     for (int y = 50; y < 66; ++y) f.pc.graph.PutPixel(x, y, 7);
   const auto& bitmap = kroly::HeadBitmaps()[0];
-  kroly::DrawHeadSprite(f.game, 100, 50, 16, 16, bitmap.data());
+  kroly::DrawHeadSprite(f.game.pc, f.game.display, 100, 50, 16, 16, bitmap.data());
   for (int r = 0; r < 16; ++r)
     for (int c = 0; c < 16; ++c) {
       const uint8_t b = bitmap[r * 16 + c];
       ASSERT_EQ(f.Pixel(100 + c, 50 + r), b == kroly::kTransparent ? 7 : b) << c << "," << r;
     }
   // Beyond the right edge nothing is drawn; rows above the top are left out.
-  kroly::DrawHeadSprite(f.game, 625, 50, 16, 16, bitmap.data());
-  kroly::DrawHeadSprite(f.game, -3, 50, 16, 16, bitmap.data());
-  kroly::DrawHeadSprite(f.game, 200, -15, 16, 16, bitmap.data());
+  kroly::DrawHeadSprite(f.game.pc, f.game.display, 625, 50, 16, 16, bitmap.data());
+  kroly::DrawHeadSprite(f.game.pc, f.game.display, -3, 50, 16, 16, bitmap.data());
+  kroly::DrawHeadSprite(f.game.pc, f.game.display, 200, -15, 16, 16, bitmap.data());
   EXPECT_EQ(f.Pixel(639, 50 + 15), 0);
   EXPECT_EQ(f.Pixel(200 + 12, 0), bitmap[15 * 16 + 12]);
 }

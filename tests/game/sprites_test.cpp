@@ -2,6 +2,7 @@
 #include "graphics/sprites.h"
 
 #include "game_fixture.h"
+#include "program/program.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST(Sprites, EachLevelReadsItsTileRecord) {
   for (auto [level, record] : cases) {
     Fixture f;
     f.game.state.Level = static_cast<uint8_t>(level);
-    const auto block = kroly::ReadSpriteFile(f.game, 1);
+    const auto block = kroly::ReadSpriteFile(f.game.pc, 1, f.game.state.Level);
     ASSERT_EQ(block.size(), 256u);
     EXPECT_EQ(block[17], FixturePixel(record, 1, 1)) << "level " << level;
   }
@@ -93,14 +94,14 @@ TEST(Sprites, AFileOfExactlyThirtyNineRecordsIsComplete) {
   Options o;
   o.sprite_records = 39;
   Fixture f(o);
-  EXPECT_EQ(kroly::ReadSpriteFile(f.game, 0).size(), 39u * 256u);
+  EXPECT_EQ(kroly::ReadSpriteFile(f.game.pc, 0, f.game.state.Level).size(), 39u * 256u);
 }
 
 TEST(Sprites, AShortFileIsARunTimeIOErrorNotTheMissingFileExit) {
   Options o;
   o.sprite_records = 38;
   Fixture f(o);
-  const auto stop = StopOf([&] { kroly::BuildSprites(f.game); });
+  const auto stop = StopOf([&] { kroly::BuildSprites(f.game.pc, f.game.images, f.game.display); });
   EXPECT_TRUE(stop.runtime_error);
   EXPECT_EQ(stop.exit_code, platform::kDiskReadError);
 }

@@ -1,7 +1,6 @@
 // Start-up and shutdown: display values, the refusal without EGA or VGA, the exit handler.
-#include "machine/startup.h"
-
 #include "game_fixture.h"
+#include "program/program.h"
 
 namespace {
 
@@ -18,12 +17,12 @@ TEST(Startup, DisplayValuesFollowTheCard) {
     Options o;
     o.card = c.card;
     Fixture f(o);
-    kroly::StartGraphics(f.game);
-    kroly::SetDisplayValues(f.game);
-    EXPECT_EQ(f.game.startup.ScreenBottom, c.bottom);
-    EXPECT_EQ(f.game.startup.LastRow, c.last_row);
-    EXPECT_EQ(f.game.startup.BarOffset, c.bar_offset);
-    EXPECT_EQ(f.game.startup.TextOffset, c.text_offset);
+    kroly::StartGraphics(f.game.pc);
+    kroly::SetDisplayValues(f.game.pc, f.game.display);
+    EXPECT_EQ(f.game.display.ScreenBottom, c.bottom);
+    EXPECT_EQ(f.game.display.LastRow, c.last_row);
+    EXPECT_EQ(f.game.display.BarOffset, c.bar_offset);
+    EXPECT_EQ(f.game.display.TextOffset, c.text_offset);
   }
 }
 
@@ -81,9 +80,9 @@ TEST(Startup, WithoutTheSpriteFileTheTimerIsLeftAloneAndAnAtGetsTheNormalRepeat)
 TEST(Startup, TheLevelScreenIsBlankedWhileDrawnAndGetsTheLevelPalette) {
   Fixture f;
   f.StartUp();
-  kroly::PrepareLevelScreen(f.game, 0);
+  kroly::PrepareLevelScreen(f.game.pc, 0);
   EXPECT_TRUE(f.pc.screen.blanked);
-  kroly::PrepareLevelScreen(f.game, 1);
+  kroly::PrepareLevelScreen(f.game.pc, 1);
   EXPECT_FALSE(f.pc.screen.blanked);
   const auto& r = f.pc.screen.registers;
   // Stored with 64 added; the registers keep the low six bits.

@@ -82,7 +82,7 @@ class Autopilot : public platform::Host {
     const bool settled = now - last_press_ >= platform::UnitsFromMs(200);
     if (g.pc.screen.mode != platform::VideoMode::Graphics) return;
     // A crash message keeps the graphics closed while it waits.
-    const bool message = g.state.IdleSteps >= kroly::kIdleLimit && !g.timer.GraphicsFree;
+    const bool message = g.state.IdleSteps >= kroly::kIdleLimit && !g.gates.GraphicsFree;
     if (!message) message_seen_.reset();
     if (message && !message_seen_) message_seen_ = now;
     if (g.state.MenuResult == kroly::kMenuRunning || g.state.IdleSteps >= kroly::kIdleLimit) {
@@ -107,11 +107,11 @@ class Autopilot : public platform::Host {
 
   // ---- The map --------------------------------------------------------------------------
 
-  int Rows() const { return game->startup.LastRow + 1; }
+  int Rows() const { return game->display.LastRow + 1; }
   int Index(kroly::Cell c) const { return c.x / 16 * Rows() + c.y / 16; }
 
   kroly::Cell Neighbour(kroly::Cell c, uint8_t direction) const {
-    const int bottom = 16 * game->startup.LastRow;
+    const int bottom = 16 * game->display.LastRow;
     switch (direction) {
       case kroly::kKeyUp:
         c.y = static_cast<int16_t>(c.y <= 15 ? bottom : c.y - 16);

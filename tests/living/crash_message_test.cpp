@@ -14,7 +14,7 @@ using namespace living_test;
 // A message for `cause` over a patterned screen, closed by Enter at `close_ms`.
 struct Crash : LivingGame {
   explicit Crash(platform::Card card = platform::Card::Vga) : LivingGame(card) {
-    for (int y = 0; y <= g().startup.ScreenBottom; ++y)
+    for (int y = 0; y <= g().display.ScreenBottom; ++y)
       for (int x = 0; x < 640; ++x) screen().At(x, y) = static_cast<uint8_t>((x / 3 + y / 5) % 8);
     before = screen().pixels;
   }
@@ -112,7 +112,7 @@ TEST(CrashMessage, AnimationStartsAtTheCausesCorner) {
 TEST(CrashMessage, RisingToneDuringTheAnimationThenABeep) {
   for (uint8_t sound : {1, 0}) {
     Crash t;
-    t.g().timer.SoundFactor = sound;
+    t.g().sound.SoundFactor = sound;
     PressKey(t.host, 3000, kScanEnter);
     t.Show(1);
     std::vector<std::pair<int64_t, int>> tones;
@@ -158,7 +158,7 @@ TEST(CrashMessage, ClosingCodes) {
     t.Show(2);
     EXPECT_EQ(t.g().keyboard.LastKeyCode, c.code);
     EXPECT_EQ(t.EndMs(), c.closed_at_ms);
-    EXPECT_FALSE(t.g().timer.GraphicsFree) << "the next guarded drawing opens it again";
+    EXPECT_FALSE(t.g().gates.GraphicsFree) << "the next guarded drawing opens it again";
   }
 }
 

@@ -91,7 +91,7 @@ struct LivingGame {
     const bool ega = card == platform::Card::Ega;
     pc->graph.InitGraph(ega ? platform::kDriverEga : platform::kDriverVga,
                         ega ? platform::kModeEgaHigh : platform::kModeVgaHigh);
-    kroly::StartupValues& s = game->startup;
+    kroly::DisplayGeometry& s = game->display;
     s.ScreenBottom = ega ? 349 : 479;
     s.LastRow = ega ? 20 : 28;
     s.BarOffset = ega ? 2 : 0;

@@ -19,7 +19,7 @@ enum Heading : uint8_t { kLeft = 1, kRight = 2, kUp = 3, kDown = 4 };
 struct MouseField : LivingGame {
   explicit MouseField(platform::Card card = platform::Card::Vga) : LivingGame(card) {
     g().state.Level = 1;
-    kroly::PrepareLevelBackground(g(), 1);
+    kroly::PrepareLevelBackground(g().pc, g().scenery, g().images, g().display, 1);
     kroly::ClearPlayfield(g());
   }
   kroly::RoamingMouseState& m() { return g().roaming_mouse; }
@@ -192,7 +192,7 @@ TEST(RoamingMouse, RepaintsItsTrailWithTheTileSlices) {
 TEST(RoamingMouse, NeverWalksOntoTheOuterRingButCanLeaveIt) {
   for (platform::Card card : {platform::Card::Vga, platform::Card::Ega}) {
     MouseField f(card);
-    const int last = f.g().startup.LastRow;
+    const int last = f.g().display.LastRow;
     const struct {
       int column, row;
       uint8_t heading;

@@ -18,6 +18,7 @@
 #include "autopilot.h"
 #include "core/game.h"
 #include "hosts/script.h"
+#include "program/program.h"
 #include "tests/support/state_file.h"
 
 namespace living_test {

@@ -70,7 +70,7 @@ TEST(Scenario, CrashMessageIsShownAndClosed) {
   int64_t shown = -1, closed = -1;
   int lives_then = -1;
   const Played played = PlayInProcess(o, game_dir, [&](kroly::Game& g, platform::VirtualTime t) {
-    const bool waiting = g.state.IdleSteps >= kroly::kIdleLimit && !g.timer.GraphicsFree;
+    const bool waiting = g.state.IdleSteps >= kroly::kIdleLimit && !g.gates.GraphicsFree;
     if (shown < 0 && waiting) {
       shown = Ms(t);
       lives_then = g.state.Lives;

@@ -21,12 +21,15 @@ struct Level : LivingGame {
   void Start(int level) {
     g().state.Level = static_cast<uint8_t>(level);
     pc->graph.ClearDevice();
-    kroly::PrepareLevelBackground(g(), level);
+    kroly::PrepareLevelBackground(g().pc, g().scenery, g().images, g().display, level);
     kroly::ClearPlayfield(g());
-    if (level > 1) kroly::DrawLevelWalls(g(), level);
+    if (level > 1) {
+      kroly::DrawLevelWalls(g().pc, g().display, level);
+      kroly::SetWallCells(g(), level);
+    }
   }
   uint8_t Cell(int column, int row) { return kroly::CellAt(g(), column * C, row * C); }
-  int LastRow() { return g().startup.LastRow; }
+  int LastRow() { return g().display.LastRow; }
 };
 
 bool BrickAt(int x, int y) {
@@ -102,9 +105,9 @@ TEST(Scenery, WallsFoundWhereTheLevelsPutThem) {
 TEST(Scenery, TheBarFollowsTheWallsAndTheStatusBarIsPastedBack) {
   for (platform::Card card : {platform::Card::Vga, platform::Card::Ega}) {
     Level t(2, card);
-    const int top = kroly::StatusBarTop(t.g());
+    const int top = kroly::StatusBarTop(t.g().display);
     EXPECT_EQ(t.Pixel(320, top), 8);  // the test's plain bar image
-    EXPECT_EQ(t.Pixel(320, t.g().startup.ScreenBottom), 8);
+    EXPECT_EQ(t.Pixel(320, t.g().display.ScreenBottom), 8);
     EXPECT_EQ(t.Pixel(320, top - 1), FixturePixel(TileRecord(2), 0, (top - 1) % C));
     t.pc->graph.Bar(600, 300, 601, 301);
     EXPECT_EQ(t.Pixel(600, 300), 8) << "solid fill in colour 8 after the walls";

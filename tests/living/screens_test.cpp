@@ -26,11 +26,11 @@ struct InPlay {
 
   void StartUp() {
     kroly::Game& g = *game;
-    kroly::StartGraphics(g);
-    kroly::SetDisplayValues(g);
-    kroly::PlayIntro(g);
-    kroly::InstallTimer(g);
-    g.timer.InterruptDrawAllowed = true;
+    kroly::StartGraphics(g.pc);
+    kroly::SetDisplayValues(g.pc, g.display);
+    kroly::PlayIntro(g.pc, g.images, g.display);
+    kroly::InstallTimer(g.pc, g.timer, g.gates, g.sound);
+    g.gates.InterruptDrawAllowed = true;
     g.state.MenuResult = kroly::kMenuPlay;
     host.game = &g;
   }

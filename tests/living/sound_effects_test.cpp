@@ -10,7 +10,7 @@ using living_test::LivingGame;
 
 struct Effect {
   const char* name;
-  void (*play)(kroly::Game&);
+  void (*play)(platform::Pc&, const kroly::SoundSwitch&);
   int tones;
   int first_hz, last_hz;
   int64_t total_ms;
@@ -32,7 +32,7 @@ TEST(SoundEffects, EachPlaysItsTonesForItsFullTimeAndEndsSilent) {
     SCOPED_TRACE(e.name);
     LivingGame t;
     const platform::VirtualTime start = t.pc->Now();
-    e.play(t.g());
+    e.play(t.g().pc, t.g().sound);
     EXPECT_EQ(platform::WholeMs(t.pc->Now() - start), e.total_ms);
     std::vector<int> tones;
     for (const auto& c : t.host.speaker)
@@ -48,9 +48,9 @@ TEST(SoundEffects, WithSoundOffNoToneButTheSameTime) {
   for (const Effect& e : kEffects) {
     SCOPED_TRACE(e.name);
     LivingGame t;
-    t.g().timer.SoundFactor = 0;
+    t.g().sound.SoundFactor = 0;
     const platform::VirtualTime start = t.pc->Now();
-    e.play(t.g());
+    e.play(t.g().pc, t.g().sound);
     EXPECT_EQ(platform::WholeMs(t.pc->Now() - start), e.total_ms);
     for (const auto& c : t.host.speaker) EXPECT_EQ(c.hz, 0);
     EXPECT_EQ(t.pc->speaker_hz(), 0);
@@ -60,9 +60,9 @@ TEST(SoundEffects, WithSoundOffNoToneButTheSameTime) {
 // The waits between tones carry the rhythm: each sweep of the rising sweeps is faster than the
 // one before, the slow fall slows down, the click is silent for its last 20 ms.
 TEST(SoundEffects, TonesChangeAtTheirWaits) {
-  auto gaps = [](void (*play)(kroly::Game&)) {
+  auto gaps = [](void (*play)(platform::Pc&, const kroly::SoundSwitch&)) {
     LivingGame t;
-    play(t.g());
+    play(t.g().pc, t.g().sound);
     std::vector<int64_t> ms;
     for (size_t i = 1; i < t.host.speaker.size(); ++i)
       ms.push_back(platform::WholeMs(t.host.speaker[i].at - t.host.speaker[i - 1].at));

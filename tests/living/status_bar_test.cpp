@@ -14,7 +14,7 @@ constexpr std::string_view kLabels =
 
 struct Bar : LivingGame {
   explicit Bar(platform::Card card) : LivingGame(card) {
-    kroly::DrawStatusBarFrame(g());
+    kroly::DrawStatusBarFrame(g().pc, g().display, g().images);
     // What the level set-up leaves in force for the values.
     pc->graph.SetColor(14);
     pc->graph.SetFillStyle(platform::kSolidFill, 8);
@@ -29,8 +29,8 @@ TEST(StatusBar, FrameAndLabelsAtTheirRowsOnVgaAndEga) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.top);
     Bar t(c.card);
-    EXPECT_EQ(kroly::StatusBarTop(t.g()), c.top);
-    EXPECT_EQ(kroly::StatusTextRow(t.g()), c.text_row);
+    EXPECT_EQ(kroly::StatusBarTop(t.g().display), c.top);
+    EXPECT_EQ(kroly::StatusTextRow(t.g().display), c.text_row);
     EXPECT_EQ(t.Pixel(0, c.top - 1), 0) << "the playfield above the bar is untouched";
     EXPECT_EQ(t.Pixel(300, c.top), 14);
     EXPECT_EQ(t.Pixel(0, c.top + 5), 14);
@@ -46,26 +46,29 @@ TEST(StatusBar, FrameAndLabelsAtTheirRowsOnVgaAndEga) {
 TEST(StatusBar, LengthAndPointsReplaceTheirOldValues) {
   for (platform::Card card : {platform::Card::Vga, platform::Card::Ega}) {
     Bar t(card);
-    const int row = kroly::StatusTextRow(t.g());
+    const int row = kroly::StatusTextRow(t.g().display);
     t.g().state.Points = 1234567;
     t.g().state.BodyLength = 123;
-    kroly::UpdateStatusValues(t.g());
+    kroly::UpdateStatusValues(t.g().pc, t.g().gates, t.g().display, t.g().state.Points,
+                              t.g().state.BodyLength);
     t.g().state.Points = 70000;
     t.g().state.BodyLength = 7;
-    kroly::UpdateStatusValues(t.g());
+    kroly::UpdateStatusValues(t.g().pc, t.g().gates, t.g().display, t.g().state.Points,
+                              t.g().state.BodyLength);
     EXPECT_TRUE(ShowsText(t.screen(), 392, row, "70000       ", 1, 14, 8));
     EXPECT_TRUE(ShowsText(t.screen(), 280, row, "7  ", 1, 14, 8));
     EXPECT_TRUE(ShowsText(t.screen(), 216, row, "L\x8ENGE :", 1, 14, 8));
     EXPECT_TRUE(ShowsText(t.screen(), 496, row, "TEMPO :", 1, 14, 8));
-    EXPECT_TRUE(t.g().timer.GraphicsFree);
-    EXPECT_TRUE(t.g().timer.InterruptDrawAllowed);
+    EXPECT_TRUE(t.g().gates.GraphicsFree);
+    EXPECT_TRUE(t.g().gates.InterruptDrawAllowed);
   }
 }
 
 TEST(StatusBar, NegativeScoreAndTenDigitsFit) {
   Bar t(platform::Card::Vga);
   t.g().state.Points = -2147483647 - 1;
-  kroly::UpdateStatusValues(t.g());
+  kroly::UpdateStatusValues(t.g().pc, t.g().gates, t.g().display, t.g().state.Points,
+                            t.g().state.BodyLength);
   EXPECT_TRUE(ShowsText(t.screen(), 392, 469, "-2147483648", 1, 14));
 }
 
@@ -73,9 +76,11 @@ TEST(StatusBar, NegativeScoreAndTenDigitsFit) {
 TEST(StatusBar, FourthDigitOfTheLengthIsNotErased) {
   Bar t(platform::Card::Vga);
   t.g().state.BodyLength = 1000;
-  kroly::UpdateStatusValues(t.g());
+  kroly::UpdateStatusValues(t.g().pc, t.g().gates, t.g().display, t.g().state.Points,
+                            t.g().state.BodyLength);
   t.g().state.BodyLength = 5;
-  kroly::UpdateStatusValues(t.g());
+  kroly::UpdateStatusValues(t.g().pc, t.g().gates, t.g().display, t.g().state.Points,
+                            t.g().state.BodyLength);
   EXPECT_TRUE(ShowsText(t.screen(), 280, 469, "5", 1, 14, 8));
   int left_over = 0;
   for (int y = 469; y < 477; ++y)

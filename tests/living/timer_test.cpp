@@ -15,7 +15,7 @@ constexpr platform::VirtualTime kTick = kroly::kTimerDivisor * platform::kUnitsP
 
 struct Installed : LivingGame {
   Installed() {
-    kroly::InstallTimer(g());
+    kroly::InstallTimer(g().pc, g().timer, g().gates, g().sound);
     start = pc->Now();
   }
   // Ticks counted from installation.
@@ -34,12 +34,12 @@ TEST(TimerInstall, ProgramsAbout1005TicksAndChainsEvery55thToThePreviousHandler)
   LivingGame t;
   int previous_calls = 0;
   t.pc->SetIntVec(8, [&] { ++previous_calls; });
-  kroly::InstallTimer(t.g());
+  kroly::InstallTimer(t.g().pc, t.g().timer, t.g().gates, t.g().sound);
   EXPECT_EQ(t.pc->timer_divisor(), 1187);
   t.pc->AdvanceTo(t.pc->Now() + 5500 * kTick);
   EXPECT_EQ(previous_calls, 100);
 
-  kroly::RestoreTimer(t.g());
+  kroly::RestoreTimer(t.g().pc, t.g().timer);
   EXPECT_EQ(t.pc->timer_divisor(), 0);  // 65,536: the standard rate
   previous_calls = 0;
   t.pc->Delay(1000);
@@ -48,7 +48,7 @@ TEST(TimerInstall, ProgramsAbout1005TicksAndChainsEvery55thToThePreviousHandler)
 
 TEST(TimerInstall, BiosTimeOfDayRunsAboutFourPerMilleFast) {
   LivingGame t;
-  kroly::InstallTimer(t.g());
+  kroly::InstallTimer(t.g().pc, t.g().timer, t.g().gates, t.g().sound);
   const uint32_t before = t.pc->BiosTicks();
   t.pc->Delay(100'000);
   // 100 s at 1005.2 / 55 ticks a second, against 1820.65 at the standard rate.
@@ -65,7 +65,7 @@ struct Heard {
 Heard Listen(std::string_view name) {
   Installed t;
   t.RunTo(10);
-  kroly::PlaySequence(t.g(), name);
+  kroly::PlaySequence(t.g().pc, t.g().timer, name);
   t.RunTo(1000);
   Heard heard;
   const auto log = t.host.speaker;
@@ -122,11 +122,11 @@ TEST(SoundSequences, OnlyTheFirstEightCharactersOfTheNameCount) {
 
 TEST(PriorityRule, OrdinaryRequestDuringAPrioritySequenceSilencesItAndPlaysNothing) {
   Installed t;
-  kroly::PlaySequence(t.g(), "sleckgfr");
+  kroly::PlaySequence(t.g().pc, t.g().timer, "sleckgfr");
   EXPECT_TRUE(t.g().timer.busy);
   t.RunTo(50);
   const size_t before = t.host.speaker.size();
-  kroly::PlaySequence(t.g(), "s_bewegg");
+  kroly::PlaySequence(t.g().pc, t.g().timer, "s_bewegg");
   t.RunTo(400);
   const auto after = t.SpeakerFrom(before);
   ASSERT_EQ(after.size(), 1u);
@@ -137,10 +137,10 @@ TEST(PriorityRule, OrdinaryRequestDuringAPrioritySequenceSilencesItAndPlaysNothi
 
 TEST(PriorityRule, PriorityRequestReplacesFromItsFirstNoteAndStaysBusyToItsEnd) {
   Installed t;
-  kroly::PlaySequence(t.g(), "sleckgfr");
+  kroly::PlaySequence(t.g().pc, t.g().timer, "sleckgfr");
   t.RunTo(50);
   const size_t before = t.host.speaker.size();
-  kroly::PlaySequence(t.g(), "sleckweg");
+  kroly::PlaySequence(t.g().pc, t.g().timer, "sleckweg");
   t.RunTo(51 + 274);
   EXPECT_TRUE(t.g().timer.busy);
   t.RunTo(51 + 275);
@@ -154,9 +154,9 @@ TEST(PriorityRule, PriorityRequestReplacesFromItsFirstNoteAndStaysBusyToItsEnd) 
 
 TEST(PriorityRule, OrdinaryRequestReplacesAnOrdinarySequence) {
   Installed t;
-  kroly::PlaySequence(t.g(), "sfuttgfr");
+  kroly::PlaySequence(t.g().pc, t.g().timer, "sfuttgfr");
   t.RunTo(10);
-  kroly::PlaySequence(t.g(), "s_bewegg");
+  kroly::PlaySequence(t.g().pc, t.g().timer, "s_bewegg");
   t.RunTo(100);
   EXPECT_EQ(t.host.speaker[t.host.speaker.size() - 2].hz, 130);
   EXPECT_EQ(t.host.speaker.back().hz, 0);
@@ -165,7 +165,7 @@ TEST(PriorityRule, OrdinaryRequestReplacesAnOrdinarySequence) {
 
 TEST(PriorityRule, UnknownNameSetsBusyUntilTheEmptyListEnds) {
   Installed t;
-  kroly::PlaySequence(t.g(), "sunknown");
+  kroly::PlaySequence(t.g().pc, t.g().timer, "sunknown");
   EXPECT_TRUE(t.g().timer.busy);
   t.RunTo(1);
   EXPECT_FALSE(t.g().timer.busy);
@@ -175,11 +175,11 @@ TEST(PriorityRule, UnknownNameSetsBusyUntilTheEmptyListEnds) {
 
 TEST(SoundOff, FreezesTheSequenceWhichPlaysWholeOnceSoundIsBack) {
   Installed t;
-  t.g().timer.SoundFactor = 0;
-  kroly::PlaySequence(t.g(), "sziel_ok");
+  t.g().sound.SoundFactor = 0;
+  kroly::PlaySequence(t.g().pc, t.g().timer, "sziel_ok");
   t.RunTo(1000);
   EXPECT_TRUE(t.host.speaker.empty());
-  t.g().timer.SoundFactor = 1;
+  t.g().sound.SoundFactor = 1;
   t.RunTo(2000);
   const Heard whole = Listen("sziel_ok");
   ASSERT_EQ(t.host.speaker.size(), whole.tones.size() + 1);
@@ -190,11 +190,11 @@ TEST(SoundOff, FreezesTheSequenceWhichPlaysWholeOnceSoundIsBack) {
 
 TEST(SoundOff, MidSequenceItResumesWhereItStood) {
   Installed t;
-  kroly::PlaySequence(t.g(), "sleckgfr");  // 2000 Hz for 101 ticks, then 1500 Hz
+  kroly::PlaySequence(t.g().pc, t.g().timer, "sleckgfr");  // 2000 Hz for 101 ticks, then 1500 Hz
   t.RunTo(40);
-  t.g().timer.SoundFactor = 0;
+  t.g().sound.SoundFactor = 0;
   t.RunTo(540);
-  t.g().timer.SoundFactor = 1;
+  t.g().sound.SoundFactor = 1;
   t.RunTo(2000);
   const auto& log = t.host.speaker;
   ASSERT_EQ(log.size(), 4u);
@@ -213,10 +213,10 @@ void ExpectSparkleFrame(const LivingGame& t, kroly::Cell corner, int frame) {
 
 struct Sparkling : Installed {
   Sparkling() {
-    g().items.TreatActive = 1;
     g().items.TreatPosition = {160, 96};
+    kroly::SetTreatActive(g(), 1);
     g().timer.sparkle_frame = 1;
-    g().timer.InterruptDrawAllowed = true;
+    g().gates.InterruptDrawAllowed = true;
   }
 };
 
@@ -235,7 +235,7 @@ TEST(Sparkle, EveryHundredTenTicksFramesOneToSevenThenOneAgain) {
 TEST(Sparkle, WaitsForBothGatesAndDrawsAtTheFirstTickTheyAreOpen) {
   for (int gate = 0; gate < 2; ++gate) {
     Sparkling t;
-    bool& closed = gate == 0 ? t.g().timer.GraphicsFree : t.g().timer.InterruptDrawAllowed;
+    bool& closed = gate == 0 ? t.g().gates.GraphicsFree : t.g().gates.InterruptDrawAllowed;
     closed = false;
     t.RunTo(300);
     EXPECT_EQ(t.g().timer.sparkle_frame, 1);
@@ -252,7 +252,7 @@ TEST(Sparkle, WaitsForBothGatesAndDrawsAtTheFirstTickTheyAreOpen) {
 
 TEST(Sparkle, NothingWhileNoTreatLies) {
   Sparkling t;
-  t.g().items.TreatActive = 0;
+  kroly::SetTreatActive(t.g(), 0);
   t.RunTo(1000);
   EXPECT_EQ(t.g().timer.sparkle_counter, 0);
   EXPECT_EQ(t.g().timer.sparkle_frame, 1);
@@ -260,13 +260,14 @@ TEST(Sparkle, NothingWhileNoTreatLies) {
 
 TEST(Gates, GuardedCallsOpenTheGraphicsGateWhateverItWas) {
   LivingGame t;
-  t.g().timer.GraphicsFree = false;
-  kroly::GuardedSetRGBPalette(t.g(), 9, 111, 0, 0);
-  EXPECT_TRUE(t.g().timer.GraphicsFree);
+  t.g().gates.GraphicsFree = false;
+  kroly::GuardedSetRGBPalette(t.g().pc, t.g().gates, 9, 111, 0, 0);
+  EXPECT_TRUE(t.g().gates.GraphicsFree);
   EXPECT_EQ(t.screen().registers[9].r, 111 & 63);
-  t.g().timer.GraphicsFree = false;
-  kroly::GuardedPutImage(t.g(), 32, 48, living_test::SolidImage(16, 16, 5), platform::kCopyPut);
-  EXPECT_TRUE(t.g().timer.GraphicsFree);
+  t.g().gates.GraphicsFree = false;
+  kroly::GuardedPutImage(t.g().pc, t.g().gates, 32, 48, living_test::SolidImage(16, 16, 5),
+                         platform::kCopyPut);
+  EXPECT_TRUE(t.g().gates.GraphicsFree);
   EXPECT_EQ(t.Pixel(47, 63), 5);
 }
 

@@ -8,10 +8,10 @@
 
 #include "platform/runtime.h"
 
-namespace kroly {
+namespace platform {
 
 [[noreturn]] inline void StopOnRangeError() {
-  throw platform::ProgramStop{platform::kRangeCheckError, true};
+  throw ProgramStop{kRangeCheckError, true};
 }
 
 template <typename T, int First, int Last>
@@ -38,4 +38,4 @@ class CheckedArray {
   std::array<T, kSize> items_{};
 };
 
-}  // namespace kroly
+}  // namespace platform
