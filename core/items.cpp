@@ -13,10 +13,6 @@ constexpr int kBonusTakesTail = 30;
 constexpr int kBonusCycleEnd = 32;
 constexpr int kBonusCycleRestart = 29;
 
-const SpriteImage& LevelTile(const Game& game) {
-  return game.images.LevelTiles[game.state.Level];
-}
-
 void PutImageAt(Game& game, Cell c, const SpriteImage& image, int mode = platform::kCopyPut) {
   GuardedPutImage(game.pc, game.gates, c.x, c.y, image, mode);
 }
@@ -91,6 +87,10 @@ void FlashOn(Game& game) {
 }
 
 void FlashOff(Game& game) {
+  ResetSerpentColours(game);
+}
+
+void ResetSerpentColours(Game& game) {
   GuardedSetRGBPalette(game.pc, game.gates, 9, 47, 0, 0);
   GuardedSetRGBPalette(game.pc, game.gates, 10, 38, 0, 0);
   GuardedSetRGBPalette(game.pc, game.gates, 11, 32, 0, 0);

@@ -45,5 +45,7 @@ void BonusStep(Game& game, int n);
 // Sets colours 9, 10 and 11 to the eating flash or back to the serpent's colours.
 void FlashOn(Game& game);
 void FlashOff(Game& game);
+// Colours 9, 10 and 11 back to the serpent's own: after a flash, and after a crash by hunger.
+void ResetSerpentColours(Game& game);
 
 }  // namespace kroly

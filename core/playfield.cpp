@@ -32,6 +32,10 @@ const SpriteImage& ImageOfItem(const Game& game, CellCode kind) {
 
 }  // namespace
 
+const platform::Image& LevelTile(const Game& game) {
+  return game.images.LevelTiles[game.state.Level];
+}
+
 uint8_t CellAt(const Game& game, int x, int y) {
   CheckPosition(x, y);
   return game.playfield.cells[x / kCellSize][y / kCellSize];

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "graphics/display.h"
+#include "platform/graph.h"
 
 namespace kroly {
 
@@ -38,6 +39,8 @@ struct Playfield {
   std::array<std::array<uint8_t, kRows>, kColumns> cells{};
 };
 
+// The current level's background tile, which an emptied cell is painted with.
+const platform::Image& LevelTile(const Game& game);
 uint8_t CellAt(const Game& game, int x, int y);
 void SetCell(Game& game, int x, int y, int code);
 void ClearPlayfield(Game& game);

@@ -14,10 +14,6 @@ bool InRoamingArea(const Game& game, int x, int y) {
   return x >= 1 && x <= 623 && y >= 1 && y < game.display.LastRow * kCellSize;
 }
 
-const platform::Image& LevelTile(const Game& game) {
-  return game.images.LevelTiles[game.state.Level];
-}
-
 // Any free cell of the whole grid will do, the outer ring included. Returns false only when
 // the field has no free cell at all.
 bool PlaceMouse(Game& game) {

@@ -20,10 +20,6 @@ int BottomRowY(const Game& game) {
   return kCellSize * game.display.LastRow;
 }
 
-const SpriteImage& LevelTile(const Game& game) {
-  return game.images.LevelTiles[game.state.Level];
-}
-
 // The neighbour of `c` in a picture direction (1 left, 2 right, 3 up, 4 down), across the edges.
 Cell Neighbour(const Game& game, Cell c, int direction) {
   switch (direction) {
@@ -295,9 +291,7 @@ void Crash(Game& game, CrashCause cause) {
   SoundFallingSlow(game.pc, game.sound);
   GuardedSetRGBPalette(game.pc, game.gates, 11, 5, 10, 0);
   ShowCrashMessage(game, cause);
-  GuardedSetRGBPalette(game.pc, game.gates, 9, 47, 0, 0);
-  GuardedSetRGBPalette(game.pc, game.gates, 10, 38, 0, 0);
-  GuardedSetRGBPalette(game.pc, game.gates, 11, 32, 0, 0);
+  ResetSerpentColours(game);
 }
 
 }  // namespace kroly
