@@ -61,7 +61,8 @@ VirtualTime Pacer::VirtualOf(WallClock::time_point wall) const {
   return a.virt + UnitsOf(wall - a.wall);
 }
 
-std::optional<WallClock::time_point> Pacer::WaitUntil(VirtualTime from, VirtualTime target) {
+std::optional<WallClock::time_point> Pacer::WaitUntil(VirtualTime from, VirtualTime target,
+                                                      WallClock::duration slack) {
   const auto now = WallClock::now();
   Anchor a = Read();
   if (!a.set) {
@@ -75,8 +76,8 @@ std::optional<WallClock::time_point> Pacer::WaitUntil(VirtualTime from, VirtualT
     return std::nullopt;
   }
   if (deadline - now < kShortestSleep) return std::nullopt;
-  SleepUntil(deadline);
-  return deadline;
+  SleepUntil(deadline + slack);
+  return deadline + slack;
 }
 
 }  // namespace hosts

@@ -22,10 +22,13 @@ class Pacer {
   // of the wall clock by this much.
   static constexpr std::chrono::milliseconds kShortestSleep{2};
 
-  // Sleeps (absolute deadline, no busy wait) until the wall clock reaches `target`. The first
-  // call anchors `from` to now. Returns the deadline when it slept.
-  std::optional<WallClock::time_point> WaitUntil(platform::VirtualTime from,
-                                                 platform::VirtualTime target);
+  // Sleeps (absolute deadline, no busy wait) until the wall clock reaches `target`, or `slack`
+  // later: the waits that follow then find their deadlines passed and do not sleep, so a loop of
+  // short steps wakes the machine once a slack instead of every step. The first call anchors
+  // `from` to now. Returns the deadline when it slept.
+  std::optional<WallClock::time_point> WaitUntil(
+      platform::VirtualTime from, platform::VirtualTime target,
+      WallClock::duration slack = WallClock::duration::zero());
 
   // The wall instant of a virtual time, and the virtual time of a wall instant, under the
   // current anchor. Safe to call from another thread (the audio callback).

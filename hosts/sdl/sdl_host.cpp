@@ -30,6 +30,12 @@ using platform::VirtualTime;
 constexpr auto kFramePeriod = std::chrono::microseconds(16'667);
 // The host's events are fetched at most this often: a loop of 1 ms steps need not ask each time.
 constexpr auto kPumpPeriod = std::chrono::microseconds(1'900);
+// While nothing is heard and the picture has stood still this long, the game may fall behind the
+// wall clock by up to the slack and catch up in one go: a menu that polls the keyboard every
+// millisecond then wakes the machine a hundred times a second instead of five hundred. Keys
+// reach it at most the slack later; a sound that starts is heard at once, as the game is behind.
+constexpr auto kStillBefore = std::chrono::milliseconds(500);
+constexpr auto kStillSlack = std::chrono::milliseconds(10);
 // The text cursor blinks as the card blinks it: 16 frames on, 16 off at 70 Hz.
 constexpr VirtualTime kCursorHalfPeriod = platform::UnitsFromMs(229);
 
@@ -185,6 +191,7 @@ class SdlHost : public platform::Host {
   WallClock::time_point opened_ = WallClock::now();
   WallClock::time_point next_frame_{};
   WallClock::time_point next_pump_{};
+  WallClock::time_point last_change_{};
 };
 
 SdlHost::~SdlHost() {
@@ -264,16 +271,19 @@ void SdlHost::Advance(VirtualTime from, VirtualTime to, std::vector<InputEvent>&
   // the time slept instead of making the game late, and with it the sound it stamps.
   PresentIfDue(from, WallClock::now());
   if (speaker_) speaker_->Reached(from);
-  if (const auto deadline = pacer_.WaitUntil(from, to); deadline && options_.on_wake) {
+  const auto wall = WallClock::now();
+  const bool still = wall - last_change_ > kStillBefore && (!speaker_ || speaker_->quiet());
+  const auto slack = still ? kStillSlack : WallClock::duration::zero();
+  if (const auto deadline = pacer_.WaitUntil(from, to, slack); deadline && options_.on_wake) {
     options_.on_wake(
         std::chrono::duration<double, std::milli>(WallClock::now() - *deadline).count());
   }
   // The player's input is stamped on whole milliseconds, as recordings hold it, so that a
   // replay meets the game at exactly the same moments.
   const VirtualTime stamp = platform::WholeMs(to) * platform::kUnitsPerMs;
-  const auto wall = WallClock::now();
-  if (stamp > from && wall >= next_pump_) {
-    next_pump_ = wall + kPumpPeriod;
+  const auto woke = WallClock::now();
+  if (stamp > from && woke >= next_pump_) {
+    next_pump_ = woke + kPumpPeriod;
     Pump(stamp, input);
   }
 }
@@ -471,6 +481,7 @@ void SdlHost::Present(VirtualTime now) {
   const bool cursor_lit = (now / kCursorHalfPeriod) % 2 == 0;
   if (!redraw_ && !Changed(shown_, *screen_, cursor_lit)) return;
   Remember(shown_, *screen_, cursor_lit);
+  last_change_ = WallClock::now();
   RenderIndexFrame(*screen_, cursor_lit, frame_);
   if (renderer_ != nullptr) {
     PresentWithRenderer();

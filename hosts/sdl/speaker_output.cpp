@@ -74,6 +74,7 @@ void SpeakerOutput::Change(VirtualTime at, int hz) {
   std::lock_guard lock(mutex_);
   incoming_.push_back({at, hz});
   written_.push_back(WallClock::now());
+  quiet_ = false;
 }
 
 void SpeakerOutput::Callback(void* self, Uint8* stream, int bytes) {
@@ -149,6 +150,10 @@ void SpeakerOutput::Fill(int16_t* out, int count) {
     due_written_.pop_front();
   }
   cursor_ += step * count;
+  {
+    std::lock_guard lock(mutex_);
+    quiet_ = synth_.resting() && due_.empty() && incoming_.empty();
+  }
   for (int i = 0; i < count; ++i) {
     const float s = std::clamp(buffer_[i], -1.0f, 1.0f);
     out[i] = static_cast<int16_t>(std::lround(s * 32767.0f));

@@ -40,6 +40,8 @@ class SpeakerOutput {
   void Change(platform::VirtualTime at, int hz);
   // The game has told every change up to this time.
   void Reached(platform::VirtualTime at);
+  // The speaker rests and nothing is waiting to be played.
+  bool quiet() const { return quiet_; }
 
   // What the player heard, for benchmarks: how long after the game's write each change came
   // out of the device, and the times the sound broke off. Read once the device is closed.
@@ -65,6 +67,7 @@ class SpeakerOutput {
   std::deque<WallClock::time_point> written_;  // guarded by mutex_: when each change was told
   std::atomic<platform::VirtualTime> reached_{0};
   std::atomic<bool> closing_{false};
+  std::atomic<bool> quiet_{true};
   std::atomic<int> quiet_buffers_{0};  // buffers rendered at rest since closing began
 
   // The callback's own state.
