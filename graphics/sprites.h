@@ -31,6 +31,7 @@ struct Images {
   platform::CheckedArray<SpriteImage, 1, 16> TrailStripsV;  // 1 x 16 each
   platform::CheckedArray<SpriteImage, 1, 16> TrailStripsH;  // 16 x 1 each
   SpriteImage StatusBarImage;
+  platform::CheckedArray<SpriteImage, 1, 2> MenuAreaImages;  // the title menu's two panels
 };
 
 constexpr int kSpriteRecordSize = 256;

@@ -12,14 +12,15 @@ using scenario::Session;
 using scenario::State;
 using scenario::Steering;
 
-constexpr int64_t kMenuEnter = 100;  // the title menu's Enter
-constexpr int64_t kPausedAt = 3500;  // the level is set up and waits for a direction
-constexpr int64_t kFirstKey = 3600;
+// After Run the level is set up and waits for a direction.
+constexpr int64_t kPausedAfterRun = 3400;
+constexpr int64_t kFirstKeyAfterRun = 3500;
 
-// Starts a game and gives the first direction the plan asks for.
+// Starts a game from the title menu and gives the first direction the plan asks for.
 Steering StartGame(Session& session, const scenario::Goal& goal) {
-  session.Add(kMenuEnter, "key Enter");
-  const auto paused = session.Sample(kPausedAt, kPausedAt + 1);
+  const int64_t run = scenario::StartFromMenu(session, scenario::kMenuReady);
+  const int64_t paused_at = run + kPausedAfterRun, first_key = run + kFirstKeyAfterRun;
+  const auto paused = session.Sample(paused_at, paused_at + 1);
   EXPECT_EQ(paused.size(), 1u);
   const State& s = paused.at(0);
   // A level attempt starts paused, the head on the start cell.
@@ -30,8 +31,8 @@ Steering StartGame(Session& session, const scenario::Goal& goal) {
   EXPECT_EQ(s.Cell(320, 240), 'H');
   const int direction = scenario::PlanFirstMove(s, goal);
   EXPECT_NE(direction, 0);
-  session.Add(kFirstKey, std::string("key ") + scenario::KeyName(direction));
-  return Steering(session, kFirstKey, {320, 240});
+  session.Add(first_key, std::string("key ") + scenario::KeyName(direction));
+  return Steering(session, first_key, {320, 240});
 }
 
 std::function<bool(const State&)> PointsReach(long points) {

@@ -123,6 +123,30 @@ class Session {
   std::vector<std::string> lines_;
 };
 
+// The title menu answers once the intro has traced the lettering and the title has faded in.
+constexpr int64_t kMenuReady = 5000;
+constexpr int kMenuKeyGap = 50;
+
+// Chooses `tempo` and `mode` in the title menu by keys from `at` on, as a player would, and
+// starts the game; returns the time of the Enter on Run. GAME 2 can only be chosen with a mouse.
+inline int64_t StartFromMenu(Session& session, int64_t at, int tempo = 1, int mode = 1) {
+  int64_t t = at;
+  auto press = [&](const char* key) {
+    session.Add(t, std::string("key ") + key);
+    t += kMenuKeyGap;
+  };
+  if (mode == 2) {
+    for (const char* key : {"Left", "Down", "Enter", "Right"}) press(key);
+  }
+  press("Down");  // Speed
+  for (int n = 1; n < tempo; ++n) press("Enter");
+  press("Down");
+  press("Down");  // Run
+  t -= kMenuKeyGap;
+  session.Add(t, "key Enter");
+  return t;
+}
+
 // Key names by steering code: 2 up, 3 down, 4 left, 5 right.
 inline const char* KeyName(int direction) {
   switch (direction) {
