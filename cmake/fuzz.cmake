@@ -19,7 +19,7 @@ foreach(lib ${kroly_floors_below} kroly_hosts)
 endforeach()
 
 set(kroly_fuzzers)
-foreach(name script png sprites files scores input)
+foreach(name script png sprites files scores help input)
   add_executable(fuzz_${name} fuzz/${name}_fuzz.cpp)
   target_include_directories(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer ${kroly_fuzz_sanitizers}

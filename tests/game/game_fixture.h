@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -131,6 +132,42 @@ struct Fixture {
   bool files;
   platform::Pc pc;
   kroly::Game game;
+};
+
+// A host that plays input given in the script format and keeps copies of the screen at chosen
+// moments. A run that is still going at `stop_ms` is stopped, so a test whose keys never end a
+// loop fails instead of hanging.
+class LookingHost : public platform::Host {
+ public:
+  // Input lines ("<ms> key Down", "<ms> type abc") added to what is still to come.
+  void Add(const std::string& script) {
+    for (const platform::InputEvent& e : ScriptOf(script).input) events_.push_back(e);
+    std::stable_sort(events_.begin(), events_.end(),
+                     [](const auto& a, const auto& b) { return a.time < b.time; });
+  }
+  // The screen as the program leaves it when it first lets time pass at or after `ms`.
+  void LookAt(int64_t ms) { looks_.push_back(platform::UnitsFromMs(ms)); }
+
+  void Advance(platform::VirtualTime from, platform::VirtualTime to,
+               std::vector<platform::InputEvent>& input) override {
+    while (!looks_.empty() && from >= looks_.front()) {
+      seen.push_back(*screen_);
+      looks_.erase(looks_.begin());
+    }
+    if (to > platform::UnitsFromMs(stop_ms)) throw platform::ProgramStop{};
+    for (const platform::InputEvent& e : events_)
+      if (e.time > from && e.time <= to) input.push_back(e);
+  }
+  void SpeakerChanged(platform::VirtualTime, int) override {}
+  void Attach(const platform::Screen& screen) override { screen_ = &screen; }
+
+  std::vector<platform::Screen> seen;
+  int64_t stop_ms = 120'000;
+
+ private:
+  const platform::Screen* screen_ = nullptr;
+  std::vector<platform::InputEvent> events_;
+  std::vector<platform::VirtualTime> looks_;
 };
 
 // Runs `body` the way the program runs, and returns how it stopped.

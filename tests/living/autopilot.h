@@ -85,12 +85,17 @@ class Autopilot : public platform::Host {
     const bool message = g.state.IdleSteps >= kroly::kIdleLimit && !g.gates.GraphicsFree;
     if (!message) message_seen_.reset();
     if (message && !message_seen_) message_seen_ = now;
-    if (g.state.MenuResult == kroly::kMenuRunning || g.state.IdleSteps >= kroly::kIdleLimit) {
+    if (g.state.MenuResult == kroly::kMenuRunning) {
+      // The title menu: down from the first item to Run, then Enter.
+      if (settled) Press(now, menu_keys_++ < 3 ? kroly::kKeyDown : kroly::kKeyEnter);
+      return;
+    }
+    menu_keys_ = 0;
+    if (g.state.IdleSteps >= kroly::kIdleLimit) {
       const bool read = message && now - *message_seen_ >= reading_time;
       // After the last life the high-score screen takes an empty name and waits for Enter.
       const bool high_scores = g.state.Lives == 0 && !message;
-      if (settled && (read || high_scores || g.state.MenuResult == kroly::kMenuRunning))
-        Press(now, kroly::kKeyEnter);
+      if (settled && (read || high_scores)) Press(now, kroly::kKeyEnter);
       return;
     }
     const kroly::Cell from = g.serpent.TargetCell;
@@ -218,6 +223,7 @@ class Autopilot : public platform::Host {
   std::optional<kroly::Cell> decided_;
   std::optional<platform::VirtualTime> message_seen_;
   platform::VirtualTime last_press_ = -platform::UnitsFromMs(1000);
+  int menu_keys_ = 0;  // keys pressed in the current visit of the title menu
 };
 
 }  // namespace living_test

@@ -17,12 +17,12 @@ namespace {
 using scenario::Session;
 using scenario::State;
 
-constexpr int64_t kMenuEnter = 100;
-constexpr int64_t kPausedAt = 3500;
-constexpr int64_t kFirstKey = 3600;
+// After Run in the title menu the level is set up and waits for a direction.
+constexpr int64_t kPausedAfterRun = 3400;
+constexpr int64_t kFirstKeyAfterRun = 3500;
 // A crash message is read this long; a new level attempt is set up and paused well within
 // the time after it.
-constexpr int64_t kReading = 1500;
+constexpr int64_t kReading = 3000;
 constexpr int64_t kSetUp = 4500;
 
 struct GameOver {
@@ -104,24 +104,25 @@ bool ShowsText(const Picture& p, int x, int y, const std::string& text) {
 int64_t EnterName(Session& session, const GameOver& over, const std::string& name) {
   const int64_t c = over.crash_ms;
   session.Add(c + kReading, "key Left");  // closes the last crash message
-  session.Add(c + 4100, "type " + name);
-  session.Add(c + 4200, "screenshot " + (session.dir() / "prompt.png").string());
-  session.Add(c + 4300, "key Enter");
-  session.Add(c + 5500, "screenshot " + (session.dir() / "table.png").string());
-  session.Add(c + 6000, "key Enter");
-  return c + 5500;
+  session.Add(c + 5600, "type " + name);
+  session.Add(c + 5700, "screenshot " + (session.dir() / "prompt.png").string());
+  session.Add(c + 5800, "key Enter");
+  session.Add(c + 7000, "screenshot " + (session.dir() / "table.png").string());
+  session.Add(c + 7500, "key Enter");
+  return c + 7000;
 }
 
 // A game of GAME 1: two meals, a turn into the own body, then straight runs until the lives
 // are gone; "anna" is typed at the prompt. The file holds ANNA at the top of both lists.
 TEST(HighScores, AFinishedGameEntersItsNameAndALaterRunShowsItAtItsRank) {
   Session first("high_scores");
-  first.Add(kMenuEnter, "key Enter");
-  const auto paused = first.Sample(kPausedAt, kPausedAt + 1);
+  const int64_t run = scenario::StartFromMenu(first, scenario::kMenuReady);
+  const int64_t first_key = run + kFirstKeyAfterRun;
+  const auto paused = first.Sample(run + kPausedAfterRun, run + kPausedAfterRun + 1);
   ASSERT_EQ(paused.size(), 1u);
-  first.Add(kFirstKey, std::string("key ") +
+  first.Add(first_key, std::string("key ") +
                            scenario::KeyName(scenario::PlanFirstMove(paused[0], scenario::IsFood)));
-  scenario::Steering steering(first, kFirstKey, {320, 240});
+  scenario::Steering steering(first, first_key, {320, 240});
   const auto fed = steering.SteerUntil(
       scenario::IsFood, [](const State& s) { return s.Get("points") >= 2; }, 60000);
   ASSERT_TRUE(fed);
@@ -185,8 +186,8 @@ TEST(HighScores, AFinishedGameEntersItsNameAndALaterRunShowsItAtItsRank) {
   Session ega("high_scores_ega");
   ega.options = "--card ega";
   std::filesystem::copy_file(second.dir() / "hscore1.kry", ega.dir() / "hscore1.kry");
-  ega.Add(kMenuEnter, "key Enter");
-  const auto short_game = RunOutOfLives(ega, kFirstKey, 3);
+  const int64_t ega_run = scenario::StartFromMenu(ega, scenario::kMenuReady);
+  const auto short_game = RunOutOfLives(ega, ega_run + kFirstKeyAfterRun, 3);
   ASSERT_TRUE(short_game);
   ASSERT_GT(short_game->points, 0) << "the straight runs found no food: the screen is skipped";
   const int64_t ega_table_ms = EnterName(ega, *short_game, "cleo");

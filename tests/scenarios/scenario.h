@@ -142,7 +142,6 @@ inline int64_t StartFromMenu(Session& session, int64_t at, int tempo = 1, int mo
   for (int n = 1; n < tempo; ++n) press("Enter");
   press("Down");
   press("Down");  // Run
-  t -= kMenuKeyGap;
   session.Add(t, "key Enter");
   return t;
 }
