@@ -210,7 +210,8 @@ TEST(GameDriver, RunTicksEndsOnEscWithoutAStep) {
 TEST(GameDriver, QuitFromTheMenuEndsTheProgramWithCodeZero) {
   Fixture f;
   f.StartUp();
-  f.PressKey(kroly_test::kScanEsc);  // the stand-in menu quits on Esc
+  f.PressKey(kroly_test::kScanUp);  // from the first item up to Quit
+  f.PressKey(kroly_test::kScanEnter);
   auto stop = kroly_test::StopOf([&] { kroly::GameLoop(f.game); });
   EXPECT_EQ(stop.exit_code, 0);
   EXPECT_FALSE(stop.runtime_error);

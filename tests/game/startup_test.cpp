@@ -40,7 +40,7 @@ TEST(Startup, QuittingGivesTheMachineBackOnce) {
   for (bool at : {true, false}) {
     Options o;
     o.at_class = at;
-    o.script = "100 key Esc\n";  // quit in the menu
+    o.script = "8000 key Up\n8100 key Enter\n";  // Quit, once the intro has made way for the menu
     Fixture f(o);
     int chained = 0;
     f.pc.runtime.ExitProc = [&] {

@@ -109,7 +109,7 @@ TEST(Play, TurningIntoTheOwnBodyCostsALifeAndRestartsTheLevel) {
   EXPECT_EQ(again[0].Get("target", 1), 240);
 }
 
-TEST(Play, EscEndsTheGameAndASecondEscQuits) {
+TEST(Play, EscEndsTheGameAndQuitEndsTheProgram) {
   Session session("esc");
   Steering steering = StartGame(session, scenario::IsFood);
   const auto fed = steering.SteerUntil(scenario::IsFood, PointsReach(1), 60000);
@@ -128,7 +128,8 @@ TEST(Play, EscEndsTheGameAndASecondEscQuits) {
   ASSERT_EQ(w, 640);
   const size_t bar = (static_cast<size_t>(470) * w + 4) * 3;  // where the status bar was
   EXPECT_EQ(rgb[bar] + rgb[bar + 1] + rgb[bar + 2], 0);
-  session.Add(t + 2000, "key Esc");
+  session.Add(t + 2000, "key Up");  // from the first item up to Quit
+  session.Add(t + 2100, "key Enter");
   EXPECT_EQ(session.Run(t + 20000), 0);
   const auto end = session.EndState();
   ASSERT_TRUE(end);
