@@ -11,7 +11,7 @@
 
 #include "core/game.h"
 #include "graphics/intro.h"
-#include "tests/living/autopilot.h"
+#include "tools/autopilot.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ struct Figures {
 
 // The start-up of the program without its title menu, then levels from `level` on.
 Figures PlayLevel(int level, int virtual_seconds, const std::filesystem::path& data) {
-  living_test::Autopilot host;
+  kroly_tools::Autopilot host;
   host.stop_at = platform::UnitsFromMs(int64_t{virtual_seconds} * 1000);
   platform::MachineConfig config;
   config.mouse = false;

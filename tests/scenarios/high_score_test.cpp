@@ -10,7 +10,7 @@
 
 #include "hosts/png.h"
 #include "platform/graph.h"
-#include "scenario.h"
+#include "tests/scenarios/scenario.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "hosts/png.h"
 #include "platform/screen.h"
-#include "scenario.h"
+#include "tests/scenarios/scenario.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // length and points fields rewritten during play.
 #include "graphics/status_bar.h"
 
-#include "living_fixture.h"
+#include "tests/support/living_fixture.h"
 
 namespace {
 

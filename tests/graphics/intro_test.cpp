@@ -9,7 +9,7 @@
 
 #include "data/title_outline.h"
 #include "data/title_palette.h"
-#include "game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 

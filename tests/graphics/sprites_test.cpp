@@ -1,7 +1,7 @@
 // The sprite file and the images built from it.
 #include "graphics/sprites.h"
 
-#include "game_fixture.h"
+#include "tests/support/game_fixture.h"
 #include "program/program.h"
 
 namespace {

@@ -1,6 +1,5 @@
-// A fresh game on a fresh headless PC, with a sprite file of its own in a temporary game
-// directory. Record n of that file has pixel (column c, row r) = FixturePixel(n, c, r), so a
-// test can tell every picture apart and check where each pixel went.
+// A fresh game on a fresh headless PC, with the fixture sprite file in a temporary game
+// directory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,26 +16,9 @@
 #include "core/game.h"
 #include "hosts/headless/headless_host.h"
 #include "platform/pc.h"
+#include "tests/support/sprite_fixture.h"
 
 namespace kroly_test {
-
-inline uint8_t FixturePixel(int record, int column, int row) {
-  return static_cast<uint8_t>((record * 7 + column * 3 + row * 5 + column * row) % 16);
-}
-
-inline std::vector<uint8_t> FixtureSpriteFile(int records) {
-  std::vector<uint8_t> bytes;
-  for (int n = 0; n < records; ++n)
-    for (int r = 0; r < 16; ++r)
-      for (int c = 0; c < 16; ++c) bytes.push_back(FixturePixel(n, c, r));
-  return bytes;
-}
-
-inline void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
 
 // A directory of its own for each test, removed afterwards.
 class TempDir {
@@ -123,7 +105,7 @@ struct Fixture {
   uint8_t Pixel(int x, int y) const { return pc.screen.At(x, y); }
 
   static bool PrepareFiles(const Options& o, const std::filesystem::path& dir) {
-    if (o.sprite_records > 0) WriteBytes(dir / "kroly_fg.ld", FixtureSpriteFile(o.sprite_records));
+    if (o.sprite_records > 0) WriteFixtureSpriteFile(dir, o.sprite_records);
     return true;
   }
 

@@ -2,7 +2,7 @@
 #include "core/serpent.h"
 
 #include "data/head_bitmaps.h"
-#include "game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 

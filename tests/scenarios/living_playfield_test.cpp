@@ -3,11 +3,11 @@
 // the second level with its walls. The automatic player finds the moments; the program's state
 // file, screens and speaker log are the witnesses.
 #include "hosts/png.h"
-#include "scenario_support.h"
+#include "tests/scenarios/scenario.h"
 
 namespace {
 
-using namespace living_test;
+using namespace scenario;
 
 // A directive at this millisecond sees the game as the automatic player saw it at `t`.
 int64_t Ms(platform::VirtualTime t) {
@@ -43,16 +43,16 @@ TEST(Scenario, TreatAppearsAtTheSixteenthFoodWithItsSoundAndVanishesAfterThirtyT
   r.Screenshot(appeared, "treat.png");
   ASSERT_EQ(r.Run(vanished + 2000), 0);
 
-  const State a = ReadState(r.Path("appeared.txt"));
+  const State a = RequireState(r.Path("appeared.txt"));
   EXPECT_EQ(a.Get("treat_active"), 1);
   EXPECT_EQ(a.Get("body_length"), 16);
   EXPECT_EQ(a.Get("treat_counter"), 0);
   EXPECT_EQ(a.Count('t'), 1);
-  const State l = ReadState(r.Path("last_tick.txt"));
+  const State l = RequireState(r.Path("last_tick.txt"));
   EXPECT_EQ(l.Get("treat_active"), 1);
   EXPECT_EQ(l.Get("treat_counter"), 30);
   EXPECT_EQ(l.values.at("treat_position"), a.values.at("treat_position"));
-  const State v = ReadState(r.Path("vanished.txt"));
+  const State v = RequireState(r.Path("vanished.txt"));
   EXPECT_EQ(v.Get("treat_active"), 0);
   EXPECT_EQ(v.Count('t'), 0);
 
@@ -89,11 +89,11 @@ TEST(Scenario, CrashMessageIsShownAndClosed) {
   r.State(closed + 50, "after.txt");
   ASSERT_EQ(r.Run(closed + 1000), 0);
 
-  const State box = ReadState(r.Path("box.txt"));
+  const State box = RequireState(r.Path("box.txt"));
   EXPECT_EQ(box.Get("lives"), lives_then);
   EXPECT_EQ(box.Get("lives"), 2);
   EXPECT_GE(box.Get("idle_steps"), 25);
-  const State after = ReadState(r.Path("after.txt"));
+  const State after = RequireState(r.Path("after.txt"));
   EXPECT_EQ(after.Get("lives"), 2);
   EXPECT_EQ(after.Get("idle_steps"), 0) << "the level was set up again";
 
@@ -157,12 +157,12 @@ TEST(Scenario, RoamingMouseWalksAndIsEatenForFiftyPoints) {
   r.State(later, "later.txt");
   r.State(eaten, "eaten.txt");
   ASSERT_EQ(r.Run(eaten + 1000), 0);
-  const State s1 = ReadState(r.Path("seen.txt")), s2 = ReadState(r.Path("later.txt"));
+  const State s1 = RequireState(r.Path("seen.txt")), s2 = RequireState(r.Path("later.txt"));
   EXPECT_EQ(s1.Get("mouse_active"), 1);
   EXPECT_EQ(s2.Get("mouse_active"), 1);
   EXPECT_NE(s1.values.at("mouse_cell"), s2.values.at("mouse_cell")) << "the mouse walks";
   EXPECT_GE(s1.Count('m'), 1);
-  const State e = ReadState(r.Path("eaten.txt"));
+  const State e = RequireState(r.Path("eaten.txt"));
   EXPECT_EQ(e.Get("points"), points_before + 50);
   EXPECT_EQ(e.Get("body_length"), length_before) << "a mouse does not lengthen the serpent";
   EXPECT_EQ(e.Get("mouse_active"), 0);
@@ -191,7 +191,7 @@ TEST(Scenario, SecondLevelIsSetUpWithItsWalls) {
   r.State(set_up, "level2.txt");
   r.Screenshot(set_up, "level2.png");
   ASSERT_EQ(r.Run(set_up + 1000), 0);
-  const State s = ReadState(r.Path("level2.txt"));
+  const State s = RequireState(r.Path("level2.txt"));
   EXPECT_EQ(s.Get("level"), 2);
   ASSERT_EQ(s.grid.size(), 29u);
   EXPECT_EQ(s.grid[0].substr(0, 26), std::string(26, '#'));

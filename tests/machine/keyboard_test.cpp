@@ -1,7 +1,7 @@
 // Keyboard input: scan codes to key codes, the sound toggle, and the typematic command.
 #include "machine/keyboard.h"
 
-#include "game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 

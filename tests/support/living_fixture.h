@@ -1,6 +1,6 @@
 // A fresh game on a fresh emulated PC in graphics mode, with a host that records the speaker and
-// plays a list of input events, and small synthetic pictures where the sprite file would give
-// them.
+// plays a list of input events, and the fixture sprite file's pictures (or plain ones) where the
+// sprite file would give them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 
 #include "core/game.h"
 #include "platform/pc.h"
+#include "tests/support/sprite_fixture.h"
 
 namespace living_test {
 
@@ -55,21 +56,11 @@ inline void PressKey(TestHost& host, int64_t ms, uint8_t scan, uint8_t ch = 0) {
 constexpr uint8_t kScanEsc = 0x01, kScanEnter = 0x1C, kScanS = 0x1F, kScanA = 0x1E, kScanP = 0x19,
                   kScanUp = 0x48, kScanLeft = 0x4B;
 
-// Sprite record r: a picture that differs from record to record and from pixel to pixel.
-inline uint8_t FixturePixel(int record, int column, int row) {
-  return static_cast<uint8_t>((record * 7 + column * 3 + row * 5 + (column ^ row)) % 16);
-}
+using kroly_test::FixturePixel;
 
 inline platform::Image SolidImage(int width, int height, uint8_t colour) {
   return platform::Image{width, height,
                          std::vector<uint8_t>(static_cast<size_t>(width * height), colour)};
-}
-
-inline platform::Image RecordImage(int record) {
-  platform::Image image{16, 16, std::vector<uint8_t>(256)};
-  for (int r = 0; r < 16; ++r)
-    for (int c = 0; c < 16; ++c) image.pixels[r * 16 + c] = FixturePixel(record, c, r);
-  return image;
 }
 
 // The record of a level's background tile.
@@ -81,7 +72,7 @@ struct LivingGame {
   explicit LivingGame(platform::Card card = platform::Card::Vga) {
     std::string pattern = (std::filesystem::temp_directory_path() / "kroly_living_XXXXXX").string();
     dir = ::mkdtemp(pattern.data());
-    WriteSpriteFile();
+    kroly_test::WriteFixtureSpriteFile(dir);
     platform::MachineConfig config;
     config.card = card;
     config.game_dir = dir;
@@ -107,21 +98,15 @@ struct LivingGame {
   platform::Screen& screen() { return pc->screen; }
   uint8_t Pixel(int x, int y) const { return pc->screen.At(x, y); }
 
-  void WriteSpriteFile() const {
-    std::ofstream out(dir / "kroly_fg.ld", std::ios::binary);
-    for (int r = 0; r < 39; ++r)
-      for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) out.put(static_cast<char>(FixturePixel(r, x, y)));
-  }
-
   // Mouse frames in one plain colour per heading, so that a test sees which was drawn last.
   void FillImages() {
     kroly::Images& im = game->images;
-    for (int level = 1; level <= 10; ++level) im.LevelTiles[level] = RecordImage(TileRecord(level));
+    for (int level = 1; level <= 10; ++level)
+      im.LevelTiles[level] = kroly_test::FixtureImage(TileRecord(level));
     for (int h = 1; h <= 4; ++h)
       for (int p = 1; p <= 8; ++p) im.MouseFrames[h][p] = SolidImage(16, 16, 11);
-    im.FoodImage = RecordImage(17);
-    for (int d = 1; d <= 4; ++d) im.EatingHeadImages[d] = RecordImage(7 + d);
+    im.FoodImage = kroly_test::FixtureImage(17);
+    for (int d = 1; d <= 4; ++d) im.EatingHeadImages[d] = kroly_test::FixtureImage(7 + d);
     im.StatusBarImage = SolidImage(640, 15, 8);
   }
 

@@ -4,7 +4,7 @@
 
 #include "data/wall_segments.h"
 #include "graphics/status_bar.h"
-#include "living_fixture.h"
+#include "tests/support/living_fixture.h"
 
 namespace {
 

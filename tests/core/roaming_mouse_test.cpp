@@ -3,7 +3,7 @@
 #include "core/roaming_mouse.h"
 
 #include "graphics/scenery.h"
-#include "living_fixture.h"
+#include "tests/support/living_fixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Start-up and shutdown: display values, the refusal without EGA or VGA, the exit handler.
-#include "game_fixture.h"
+#include "tests/support/game_fixture.h"
 #include "program/program.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "data/sound_sequences.h"
 #include "data/sparkle_frames.h"
-#include "living_fixture.h"
+#include "tests/support/living_fixture.h"
 
 namespace {
 

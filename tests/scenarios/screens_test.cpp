@@ -5,11 +5,12 @@
 #include "graphics/intro.h"
 #include "graphics/status_bar.h"
 #include "hosts/png.h"
-#include "living_fixture.h"
-#include "scenario_support.h"
+#include "tests/scenarios/scenario.h"
+#include "tests/support/living_fixture.h"
 
 namespace {
 
+using namespace scenario;
 using namespace living_test;
 
 // The program's start-up without its title menu, so that play can begin at any level.

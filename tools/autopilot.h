@@ -18,7 +18,7 @@
 #include "core/game.h"
 #include "platform/pc.h"
 
-namespace living_test {
+namespace kroly_tools {
 
 class Autopilot : public platform::Host {
  public:
@@ -226,4 +226,4 @@ class Autopilot : public platform::Host {
   int menu_keys_ = 0;  // keys pressed in the current visit of the title menu
 };
 
-}  // namespace living_test
+}  // namespace kroly_tools

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game_fixture.h"
+#include "tests/support/game_fixture.h"
 #include "graphics/intro.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "core/game_driver.h"
 
 #include "core/describe_state.h"
-#include "game_fixture.h"
+#include "tests/support/game_fixture.h"
 #include "program/program.h"
 
 namespace {

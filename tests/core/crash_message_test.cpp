@@ -2,7 +2,7 @@
 // behind, its tones, and which keys close it.
 #include "core/crash_message.h"
 
-#include "living_fixture.h"
+#include "tests/support/living_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // on or off, and the silence at their end.
 #include "machine/sound_effects.h"
 
-#include "living_fixture.h"
+#include "tests/support/living_fixture.h"
 
 namespace {
 

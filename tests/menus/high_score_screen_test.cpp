@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/high_score_lettering.h"
-#include "tests/game/game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 

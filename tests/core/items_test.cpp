@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 
