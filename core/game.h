@@ -11,6 +11,7 @@
 #include "core/playfield.h"
 #include "core/roaming_mouse.h"
 #include "core/serpent.h"
+#include "core/steering_marker.h"
 #include "graphics/display.h"
 #include "graphics/scenery.h"
 #include "graphics/sprites.h"
@@ -30,7 +31,7 @@ struct StartupValues {
 };
 
 struct Game {
-  explicit Game(platform::Pc& machine) : pc(machine) {}
+  explicit Game(platform::Pc& machine) : pc(machine) { HandOverPlayfield(*this); }
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 

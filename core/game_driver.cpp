@@ -114,6 +114,9 @@ void SetUpLevel(Game& game) {
   game.pc.Delay(25);
   game.pc.NoSound();
   if (g.GameMode == 2) {
+    // The attempt before left the mouse in menu mode, which would skip the search for a free
+    // start cell and put the marker over whatever lies in the corner.
+    game.mouse.MenuMode = false;
     MouseSetCell(game.pc, game.mouse, 0, 0);
     MouseSetSpeed(game.pc, 8, 8);
     ShowSteeringMarker(game.mouse);

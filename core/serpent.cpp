@@ -54,7 +54,7 @@ void DrawCrashBody(Game& game) {
 void RefreshMarker(Game& game) {
   MouseState& m = game.mouse;
   const ClosedGate held(game.gates.InterruptDrawAllowed);
-  PointerDirection(game.pc, game.mouse);
+  PointerDirection(game.mouse);
   if (m.wanted_marker != m.drawn_marker) {
     DrawCellObject(game, m.marker_column, m.marker_row, platform::kXorPut, 1, m.drawn_marker);
     DrawCellObject(game, m.marker_column, m.marker_row, platform::kXorPut, 1, m.wanted_marker);

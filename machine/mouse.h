@@ -10,12 +10,25 @@
 
 namespace kroly {
 
-struct MouseState;
+// The marker's cell codes, one per direction it points; the playfield holds the same codes.
+constexpr uint8_t kMarkerUp = 16, kMarkerRight = 17, kMarkerDown = 18, kMarkerLeft = 19;
 
-// In GAME 2 play the handler needs what only the rules know: the playfield's free cells, the
-// marker images and the head cell. The rules hand that over as this step, which the handler
-// calls with the pointer's cell; the services floor never sees the game itself.
-using MousePlayStep = std::function<void(MouseState& mouse)>;
+struct PixelCell {
+  int x = 0, y = 0;
+};
+
+// In GAME 2 play the handler needs what only the rules know: the game mode, the playfield's
+// free cells, the marker images, the level's tile and the serpent's head. The rules hand it
+// over as these callbacks, so the services floor never sees the game itself.
+struct MousePlayfield {
+  std::function<bool()> steering_game;  // GameMode is 2
+  std::function<bool(int column, int row)> cell_free;
+  // The marker image for `code` put in XOR over the cell; grid_update 1 enters the code into
+  // the playfield, 0 makes the cell free.
+  std::function<void(int column, int row, int grid_update, uint8_t code)> draw_marker;
+  std::function<void(int column, int row)> paint_level_tile;
+  std::function<PixelCell()> head_cell;
+};
 
 struct MouseState {
   bool MousePresent = false;
@@ -27,20 +40,27 @@ struct MouseState {
   int16_t pointer_column = 0, pointer_row = 0;
   int16_t marker_column = 0, marker_row = 0;
   bool left_latch = false, right_latch = false;
-  uint8_t wanted_marker = 19, drawn_marker = 19;
+  uint8_t wanted_marker = kMarkerLeft, drawn_marker = kMarkerLeft;
   int16_t columns = 40, rows = 28;
   bool handler_busy = false;
-  MousePlayStep play_step;  // set by the rules for GAME 2; empty until the interface is built
+  MousePlayfield playfield;
 };
 
-bool MouseInit(platform::Pc& pc, MouseState& mouse, int columns, int rows);
+// The event mask the handler asks for: motion and both buttons pressed and released.
+constexpr uint16_t kMouseEventMask = 0x1F;
+constexpr int kDoubleSpeedThreshold = 3840;  // mickeys per second
+
+// Returns whether a driver answered. The handler it installs keeps references to the mouse
+// state and the gates until MouseReset.
+bool MouseInit(platform::Pc& pc, MouseState& mouse, DrawingGates& gates, int columns, int rows);
 void MouseSetCell(platform::Pc& pc, MouseState& mouse, int row, int column);
 void MouseSetSpeed(platform::Pc& pc, int horizontal, int vertical);
 void MouseSetRanges(platform::Pc& pc, int min_column, int min_row, int max_column, int max_row);
+void MouseSetHandler(platform::Pc& pc, uint16_t mask, platform::MouseHandler handler);
 void MouseReset(platform::Pc& pc);
 void ShowSteeringMarker(MouseState& mouse);
 void HideSteeringMarker(MouseState& mouse, DrawingGates& gates);
-void PointerDirection(platform::Pc& pc, MouseState& mouse);
-void MouseEvent(platform::Pc& pc, MouseState& mouse, uint16_t mask, int x, int y);
+void PointerDirection(MouseState& mouse);
+void MouseEvent(MouseState& mouse, DrawingGates& gates, uint16_t mask, int x, int y);
 
 }  // namespace kroly

@@ -59,7 +59,7 @@ void RunGame(Game& game) {
   InstallTimer(pc, game.timer, game.gates, game.sound);
   if (game.startup.MachineIsAT) SetTypematic(pc, kTypematicSlow);
   game.gates.InterruptDrawAllowed = true;
-  game.mouse.MousePresent = MouseInit(pc, game.mouse, kColumns, game.display.LastRow);
+  game.mouse.MousePresent = MouseInit(pc, game.mouse, game.gates, kColumns, game.display.LastRow);
   game.scenery.SlicesBuilt = false;
   GameLoop(game);
 }
