@@ -108,6 +108,7 @@ int RunWindow(const app::Options& options) {
   window.volume = options.volume;
   window.mute = options.mute;
   window.mouse = options.machine.mouse;
+  window.mouse_speed = options.mouse_speed;
   window.game_dir = options.machine.game_dir;
   window.record_path = options.record;
   window.figures = options.figures;

@@ -38,6 +38,10 @@ std::string UsageText() {
          "window:\n"
          "  --scale N            window size as a multiple of 640 x 480 (default 2)\n"
          "  --fullscreen         start in fullscreen\n"
+         "  --mouse-speed PERCENT\n"
+         "                       mickeys the game's mouse gets per 100 counts of pointer\n"
+         "                       motion (default 100; a cell takes the same hand movement at\n"
+         "                       every window size)\n"
          "  --gpu                draw through the graphics card (OpenGL) instead of sending\n"
          "                       the changed pixels\n"
          "  --volume PERCENT     speaker volume (default 50)\n"
@@ -55,8 +59,8 @@ std::string UsageText() {
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
-  static const std::set<std::string> kWindowOnly = {"--scale", "--fullscreen", "--volume", "--mute",
-                                                    "--test-pattern"};
+  static const std::set<std::string> kWindowOnly = {"--scale", "--fullscreen",  "--volume",
+                                                    "--mute",  "--mouse-speed", "--test-pattern"};
   Options o;
   o.machine.data_dir = "";
   std::string window_option;
@@ -129,6 +133,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       o.scale = static_cast<int>(n);
+    } else if (a == "--mouse-speed") {
+      if (!value(v) || !ParseInt(v, 10, 1000, n)) {
+        error = "--mouse-speed takes 10 to 1000";
+        return std::nullopt;
+      }
+      o.mouse_speed = static_cast<int>(n);
     } else if (a == "--gpu") {
       o.gpu = true;
     } else if (a == "--figures") {

@@ -20,6 +20,7 @@ struct Options {
   platform::MachineConfig machine;
   // Window.
   int scale = 2;
+  int mouse_speed = 100;  // mickeys per 100 counts of pointer motion
   bool fullscreen = false;
   int volume = 50;  // percent
   bool mute = false;

@@ -32,6 +32,7 @@ class Recorder : public platform::Host {
                std::vector<platform::InputEvent>& input) override;
   void SpeakerChanged(platform::VirtualTime at, int freq_hz) override;
   void Attach(const platform::Screen& screen) override;
+  void AttachMouse(const platform::MouseDriver& mouse) override { inner_.AttachMouse(mouse); }
 
   // A screenshot the wrapped host took of its own accord (the window's F12): its line goes into
   // the recording at the start of the slice, the moment whose picture it shows.

@@ -11,6 +11,7 @@
 namespace platform {
 
 struct Screen;
+class MouseDriver;
 
 enum class InputKind : uint8_t { KeyDown, KeyUp, MouseMove, MouseButtonDown, MouseButtonUp };
 enum class MouseButton : uint8_t { Left = 0, Right = 1 };
@@ -42,6 +43,10 @@ class Host {
 
   // The screen the host presents; set once when the PC is built.
   virtual void Attach(const Screen& screen) = 0;
+
+  // The mouse driver the player's motion goes to; set once when the PC is built. A window
+  // captures the pointer only while the game has the driver's events.
+  virtual void AttachMouse(const MouseDriver&) {}
 };
 
 }  // namespace platform

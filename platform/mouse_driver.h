@@ -33,6 +33,8 @@ class MouseDriver {
   int y() const { return y_; }
   uint16_t buttons() const { return buttons_; }
   bool present() const { return present_; }
+  // The game listens to the mouse: it has an event handler in place.
+  bool claimed() const { return handler_ != nullptr && mask_ != 0; }
 
   // Input from the player, at virtual time `at`; calls the handler when its mask asks.
   void Move(VirtualTime at, int dx_mickeys, int dy_mickeys);

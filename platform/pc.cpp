@@ -36,6 +36,7 @@ Pc::Pc(const MachineConfig& cfg, Host& h)
   vectors_[8] = [this] { BiosTimerTick(); };
   next_tick_ = TimerPeriod();
   host.Attach(screen);
+  host.AttachMouse(mouse);
 }
 
 VirtualTime Pc::TimerPeriod() const {

@@ -18,6 +18,7 @@
 #include "hosts/sdl/scaler.h"
 #include "hosts/sdl/sdl_input.h"
 #include "hosts/sdl/speaker_output.h"
+#include "platform/mouse_driver.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
 
@@ -133,6 +134,7 @@ class SdlHost : public platform::Host {
   void Advance(VirtualTime from, VirtualTime to, std::vector<InputEvent>& input) override;
   void SpeakerChanged(VirtualTime at, int freq_hz) override;
   void Attach(const platform::Screen& screen) override { screen_ = &screen; }
+  void AttachMouse(const platform::MouseDriver& mouse) override { mouse_ = &mouse; }
 
  private:
   bool OpenWindow(std::string& error);
@@ -143,7 +145,7 @@ class SdlHost : public platform::Host {
   void OnMouseButton(const SDL_MouseButtonEvent& button, VirtualTime at,
                      std::vector<InputEvent>& input);
   void OnWindowEvent(const SDL_WindowEvent& window, VirtualTime at, std::vector<InputEvent>& input);
-  void Capture(bool on);
+  void UpdateCapture();
   void ToggleFullscreen();
   void EnterFullscreen();
   void LeaveFullscreen();
@@ -175,7 +177,9 @@ class SdlHost : public platform::Host {
   InputTranslator translator_;
   std::vector<SDL_Scancode> swallowed_keys_;  // host keys down: their release is ours too
   uint8_t swallowed_buttons_ = 0;             // the click that took the mouse back
+  const platform::MouseDriver* mouse_ = nullptr;
   bool captured_ = false;
+  bool focused_ = false;
   bool released_by_key_ = false;
   bool fullscreen_ = false;
 
@@ -244,6 +248,8 @@ bool SdlHost::OpenWindow(std::string& error) {
     return false;
   }
   if (options_.fullscreen) EnterFullscreen();
+  focused_ = SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS;
+  translator_.SetMouseSpeed(options_.mouse_speed);
   return true;
 }
 
@@ -319,6 +325,7 @@ void SdlHost::Pump(VirtualTime at, std::vector<InputEvent>& out) {
     }
   }
   translator_.Flush(at, out);
+  UpdateCapture();
 }
 
 void SdlHost::OnKeyDown(const SDL_KeyboardEvent& key, VirtualTime at,
@@ -341,7 +348,7 @@ void SdlHost::OnKeyDown(const SDL_KeyboardEvent& key, VirtualTime at,
       break;
     case HostKey::ReleaseMouse:
       released_by_key_ = true;
-      Capture(false);
+      UpdateCapture();
       break;
     case HostKey::None:
       break;
@@ -365,9 +372,10 @@ void SdlHost::OnMouseButton(const SDL_MouseButtonEvent& button, VirtualTime at,
   const bool down = button.type == SDL_MOUSEBUTTONDOWN;
   const uint8_t bit = static_cast<uint8_t>(1u << (button.button & 7));
   if (down && !captured_) {
-    // The click that takes the mouse back is not the game's.
+    // The click that takes the mouse back is not the game's; nor is one the game would not hear.
+    focused_ = true;
     released_by_key_ = false;
-    Capture(true);
+    UpdateCapture();
     swallowed_buttons_ |= bit;
     return;
   }
@@ -386,13 +394,15 @@ void SdlHost::OnWindowEvent(const SDL_WindowEvent& window, VirtualTime at,
                             std::vector<InputEvent>& input) {
   switch (window.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-      if (!released_by_key_) Capture(true);
+      focused_ = true;
+      UpdateCapture();
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // Keys held when the focus went would otherwise repeat for ever.
       translator_.ReleaseAll(at, input);
       swallowed_keys_.clear();
-      Capture(false);
+      focused_ = false;
+      UpdateCapture();
       break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -404,8 +414,11 @@ void SdlHost::OnWindowEvent(const SDL_WindowEvent& window, VirtualTime at,
   }
 }
 
-void SdlHost::Capture(bool on) {
-  on = on && options_.mouse;
+// The pointer is the game's while the game listens to the mouse and the window has the focus,
+// unless the player let it go; otherwise it is the desktop's.
+void SdlHost::UpdateCapture() {
+  const bool on =
+      options_.mouse && focused_ && !released_by_key_ && mouse_ != nullptr && mouse_->claimed();
   if (on == captured_) return;
   captured_ = on;
   SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
@@ -622,6 +635,7 @@ class RecordedSdlHost : public platform::Host {
   void Advance(VirtualTime from, VirtualTime to, std::vector<InputEvent>& input) override {
     recorder_.Advance(from, to, input);
   }
+  void AttachMouse(const platform::MouseDriver& mouse) override { recorder_.AttachMouse(mouse); }
   void SpeakerChanged(VirtualTime at, int freq_hz) override {
     recorder_.SpeakerChanged(at, freq_hz);
   }

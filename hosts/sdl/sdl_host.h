@@ -3,7 +3,9 @@
 //
 // Keys of the host, never seen by the game: Alt+Enter and F11 switch fullscreen on and off,
 // F12 writes a screenshot into the game directory, Ctrl+F10 lets go of the mouse pointer (a
-// click into the window takes it again).
+// click into the window takes it again). The pointer is captured only while the window has the
+// focus and the game listens to its mouse driver, in the menus as in play, as the game steers
+// its own marker there.
 #pragma once
 
 #include <filesystem>
@@ -24,7 +26,10 @@ struct SdlOptions {
   bool gpu = false;
   int volume = 50;  // percent
   bool mute = false;
-  bool mouse = true;                     // false: the PC has no mouse, the pointer stays free
+  bool mouse = true;  // false: the PC has no mouse, the pointer stays free
+  // Mickeys per 100 counts of pointer motion. The conversion does not depend on the window's
+  // size, so a cell of the game takes the same hand movement at every scale.
+  int mouse_speed = 100;
   std::filesystem::path game_dir = ".";  // where screenshots go, the replay's too
   std::string title = "kroly";
   // --record: the player's input is written here, in the script format, from this time of day.

@@ -9,6 +9,7 @@
 
 #include <SDL_events.h>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -23,10 +24,12 @@ class InputTranslator {
   void KeyUp(const SDL_KeyboardEvent& key, platform::VirtualTime at,
              std::vector<platform::InputEvent>& out);
   void Text(const char* utf8, platform::VirtualTime at, std::vector<platform::InputEvent>& out);
-  void Motion(int dx, int dy) {
-    motion_dx_ += dx;
-    motion_dy_ += dy;
-  }
+  // Pointer motion as the host reports it (counts of the mouse, or pixels where the host only
+  // knows those), whatever the window's size: the hand moves as far for a cell at every scale.
+  void Motion(int dx, int dy);
+  // Mickeys per 100 units of pointer motion; what is left over is carried, so slow motion at a
+  // low speed still moves.
+  void SetMouseSpeed(int percent) { mouse_speed_ = percent; }
   void Button(platform::MouseButton button, bool down, platform::VirtualTime at,
               std::vector<platform::InputEvent>& out);
 
@@ -49,6 +52,8 @@ class InputTranslator {
   std::vector<uint8_t> held_keys_;
   std::vector<platform::MouseButton> held_buttons_;
   int motion_dx_ = 0, motion_dy_ = 0;
+  int mouse_speed_ = 100;
+  int64_t carry_x_ = 0, carry_y_ = 0;  // hundredths of a mickey
 };
 
 }  // namespace hosts

@@ -15,6 +15,7 @@
 
 #include "hosts/script.h"
 #include "hosts/sdl/sdl_host.h"
+#include "platform/mouse_driver.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
 
@@ -47,7 +48,10 @@ class SdlHostTest : public testing::Test {
     std::string error;
     auto host = MakeSdlHost(options_, error);
     EXPECT_TRUE(host) << error;
-    if (host) host->Attach(screen_);
+    if (host) {
+      host->Attach(screen_);
+      host->AttachMouse(mouse_);
+    }
     return host;
   }
 
@@ -87,6 +91,7 @@ class SdlHostTest : public testing::Test {
   fs::path dir_;
   SdlOptions options_;
   platform::Screen screen_;
+  platform::MouseDriver mouse_{true};
   VirtualTime now_ = 0;
 };
 
@@ -133,14 +138,33 @@ void PushMouse(Uint32 type, int dx = 0, int dy = 0) {
   SDL_PushEvent(&e);
 }
 
-TEST_F(SdlHostTest, TheMouseIsTheGamesOnlyWhileTheWindowHoldsIt) {
+void PushFocus(bool gained) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&e);
+}
+
+TEST_F(SdlHostTest, TheMouseIsTheGamesOnlyWhileTheGameListensAndTheWindowHoldsIt) {
   auto host = Open();
   ASSERT_TRUE(host);
   std::vector<InputEvent> input;
+  const auto settle = [&] { Run(*host, now_ + UnitsFromMs(10), input); };
+  // (SDL drops the motion still queued when the capture changes, as the pointer jumps then.)
+  // The game has not taken the driver yet: the pointer stays the desktop's.
+  PushMouse(SDL_MOUSEBUTTONDOWN);
+  PushMouse(SDL_MOUSEBUTTONUP);
+  settle();
+  PushMouse(SDL_MOUSEMOTION, 4, 4);
+  settle();
+  EXPECT_TRUE(input.empty());
+
+  mouse_.Reset();
+  mouse_.SetEventHandler(platform::kMouseMoved, [](uint16_t, uint16_t, int, int) {});
   // The first click takes the mouse; it is not the game's click.
   PushMouse(SDL_MOUSEBUTTONDOWN);
   PushMouse(SDL_MOUSEBUTTONUP);
-  Run(*host, UnitsFromMs(20), input);
+  settle();
   EXPECT_TRUE(input.empty());
   PushMouse(SDL_MOUSEMOTION, 5, -2);
   PushMouse(SDL_MOUSEMOTION, 3, 0);
@@ -156,12 +180,53 @@ TEST_F(SdlHostTest, TheMouseIsTheGamesOnlyWhileTheWindowHoldsIt) {
   // longer does.
   input.clear();
   Tap(SDL_SCANCODE_F10, KMOD_LCTRL);
+  settle();
   PushMouse(SDL_MOUSEMOTION, 7, 7);
   PushMouse(SDL_MOUSEBUTTONUP);
   RunUntil(*host, 1, input);
-  Run(*host, now_ + UnitsFromMs(10), input);
+  settle();
   ASSERT_EQ(input.size(), 1u);
   EXPECT_EQ(input[0].kind, InputKind::MouseButtonUp);
+
+  // The focus comes back to a window whose player let go: still the desktop's until a click.
+  input.clear();
+  PushFocus(false);
+  PushFocus(true);
+  settle();
+  PushMouse(SDL_MOUSEMOTION, 1, 0);
+  settle();
+  EXPECT_TRUE(input.empty());
+  PushMouse(SDL_MOUSEBUTTONDOWN);
+  PushMouse(SDL_MOUSEBUTTONUP);
+  settle();
+  PushMouse(SDL_MOUSEMOTION, 2, 0);
+  RunUntil(*host, 1, input);
+  ASSERT_EQ(input.size(), 1u);
+  EXPECT_EQ(input[0].dx, 2);
+
+  // Losing the focus lets go; gaining it takes the mouse again without a click.
+  input.clear();
+  PushFocus(false);
+  settle();
+  PushMouse(SDL_MOUSEMOTION, 3, 0);
+  settle();
+  EXPECT_TRUE(input.empty());
+  PushFocus(true);
+  settle();
+  PushMouse(SDL_MOUSEMOTION, 4, 0);
+  RunUntil(*host, 1, input);
+  ASSERT_EQ(input.size(), 1u);
+  EXPECT_EQ(input[0].dx, 4);
+
+  // The game gives the driver back (at its end): nothing more of the mouse reaches it.
+  input.clear();
+  mouse_.Reset();
+  settle();
+  PushMouse(SDL_MOUSEMOTION, 5, 0);
+  PushMouse(SDL_MOUSEBUTTONDOWN);
+  PushMouse(SDL_MOUSEBUTTONUP);
+  settle();
+  EXPECT_TRUE(input.empty());
 }
 
 TEST_F(SdlHostTest, WithoutAMouseNothingOfItReachesTheGame) {

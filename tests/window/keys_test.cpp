@@ -225,5 +225,39 @@ TEST_F(Translate, MotionIsGatheredAndKeepsItsPlaceBeforeButtons) {
   EXPECT_EQ(out[3].kind, InputKind::MouseButtonUp);
 }
 
+TEST_F(Translate, MouseSpeedSetsMickeysPerMotionAndSlowMotionIsNotLost) {
+  // The host reports a slow hand one count at a time: the fractions must add up, and motion
+  // back and forth must not creep to one side.
+  struct Case {
+    int speed;
+    std::vector<int> steps;  // each reported on its own, then flushed
+    int mickeys;
+  };
+  const auto repeat = [](int step, int times) { return std::vector<int>(times, step); };
+  std::vector<int> to_and_fro;
+  for (int i = 0; i < 20; ++i) to_and_fro.push_back(i % 2 ? -1 : 1);
+  const std::vector<Case> cases = {
+      {100, repeat(1, 16), 16},  {50, repeat(1, 32), 16},  {25, repeat(1, 64), 16},
+      {50, repeat(-1, 32), -16}, {300, repeat(1, 16), 48}, {30, repeat(7, 10), 21},
+      {50, to_and_fro, 0},       {100, {5000, -4984}, 16},
+  };
+  for (const Case& c : cases) {
+    InputTranslator t;
+    t.SetMouseSpeed(c.speed);
+    std::vector<InputEvent> moved;
+    for (int step : c.steps) {
+      t.Motion(step, -step);
+      t.Flush(kAt, moved);
+    }
+    int dx = 0, dy = 0;
+    for (const InputEvent& e : moved) {
+      dx += e.dx;
+      dy += e.dy;
+    }
+    EXPECT_EQ(dx, c.mickeys) << "speed " << c.speed;
+    EXPECT_EQ(dy, -c.mickeys) << "speed " << c.speed;
+  }
+}
+
 }  // namespace
 }  // namespace hosts

@@ -35,8 +35,8 @@ TEST(Scaler, EveryLineComesOutEquallyThickWithAtMostOneMixedLineBetween) {
   };
   // 640 x 480 at whole multiples; the EGA screen's 350 lines and the text screen's 400 in the
   // default window and fullscreen on 16:9 screens; windows dragged to odd sizes.
-  const Case cases[] = {{480, 960},  {640, 1280}, {480, 2160}, {350, 960},  {400, 960},
-                        {350, 2160}, {350, 1080}, {640, 1440}, {640, 2880}, {480, 1000}, {350, 737}};
+  const Case cases[] = {{480, 960},  {640, 1280}, {480, 2160}, {350, 960},  {400, 960}, {350, 2160},
+                        {350, 1080}, {640, 1440}, {640, 2880}, {480, 1000}, {350, 737}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.source << " -> " << c.target);
     const Scaling s = MakeScaling(c.source, c.source, {0, 0, c.target, c.target});
