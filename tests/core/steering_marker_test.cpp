@@ -2,7 +2,7 @@
 // paints.
 #include <gtest/gtest.h>
 
-#include "tests/game/game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 
