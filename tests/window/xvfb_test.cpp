@@ -21,6 +21,7 @@
 #include "hosts/png.h"
 #include "hosts/script.h"
 #include "hosts/sdl/test_pattern.h"
+#include "tests/support/state_file.h"
 
 namespace {
 
@@ -421,6 +422,94 @@ TEST_F(XvfbTest, AGamePlayedInTheWindowReplaysHeadlessToTheSameScreen) {
   ASSERT_TRUE(hosts::ReadPng((replayed / "kroly-001.png").string(), headless_rgb, w2, h2));
   EXPECT_EQ(w1, w2);
   EXPECT_EQ(h1, h2);
+  EXPECT_TRUE(window_rgb == headless_rgb) << "the replay shows another screen";
+}
+
+// GAME 2 chosen and played with the mouse alone: the window holds the pointer while the game
+// listens, its motion and buttons reach the title menu and the steering marker, and the
+// recording replays headless to the same screens and a GAME 2 level with the marker on it.
+TEST_F(XvfbTest, GameTwoIsChosenAndSteeredWithTheMouse) {
+  const fs::path played = dir_ / "window", replayed = dir_ / "headless";
+  fs::create_directories(played);
+  fs::create_directories(replayed);
+  const fs::path recording = played / "game.rec";
+  StartGame({"--scale", "1", "--dir", played.string(), "--record", recording.string(), "--mute"});
+  if (HasFatalFailure()) return;
+  const Rect window = Geometry();
+  // Without a window manager the focus follows the pointer; put it on the window.
+  ASSERT_TRUE(RunCommand(
+      {"xdotool", "mousemove", std::to_string(window.x + 320), std::to_string(window.y + 240)},
+      Env()));
+  // The title menu is up once its SELECT panel shows (yellow).
+  const auto menu = ScreenshotWhen([&](const Shot& s) {
+    const Rgb c = s.At(window.x + 40, window.y + 218);
+    return c.r > 200 && c.g > 200 && c.b < 128;
+  });
+  ASSERT_TRUE(menu);
+  const auto mouse = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), "xdotool");
+    ASSERT_TRUE(RunCommand(args, Env()));
+    std::this_thread::sleep_for(500ms);
+  };
+  // A cell of the menu takes 400 mickeys sideways, 200 up or down: left to the selector, down
+  // to GAME 2, a click chooses it; right to the items, down to Run, a click starts the level.
+  mouse({"mousemove_relative", "--", "-500", "0"});
+  mouse({"mousemove_relative", "--", "0", "250"});
+  mouse({"click", "1"});
+  mouse({"mousemove_relative", "--", "500", "0"});
+  for (int i = 0; i < 3; ++i) mouse({"mousemove_relative", "--", "0", "250"});
+  mouse({"click", "1"});
+  // The level is set up once its status bar shows (dark red) and the items, placed one by one,
+  // stand still; the marker comes with the last of them.
+  std::optional<Shot> before;
+  ASSERT_TRUE(ScreenshotWhen([&](const Shot& s) {
+    const Rgb c = s.At(window.x + 2, window.y + 478);
+    const bool still = before && before->pixels == s.pixels;
+    before = s;
+    if (still) return c.r > 100 && c.g < 64 && c.b < 64;
+    std::this_thread::sleep_for(400ms);
+    return false;
+  }));
+  std::this_thread::sleep_for(500ms);
+  // In play a mickey is a pixel: the marker walks down the diagonal from its start a cell a
+  // move, onto the free cells.
+  for (int i = 0; i < 6; ++i) mouse({"mousemove_relative", "--", "16", "16"});
+  Key("F12");
+  const fs::path shot = played / "kroly-001.png";
+  for (auto end = Clock::now() + 10s; !fs::exists(shot) && Clock::now() < end;) {
+    std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_TRUE(fs::exists(shot));
+  kill(game_->pid(), SIGTERM);
+  EXPECT_EQ(game_->Wait(10s), std::optional<int>(0));
+
+  const fs::path state = replayed / "state.txt";
+  ASSERT_TRUE(RunCommand(
+      {"sh", "-c",
+       "cd '" + replayed.string() + "' && exec '" KROLY_BINARY "' --headless --replay '" +
+           recording.string() + "' --state '" + state.string() + "'"},
+      {}, 60s));
+  const auto game = kroly_test::ReadStateFile(state);
+  ASSERT_TRUE(game);
+  EXPECT_EQ(game->Get("mode"), 2);
+  int markers = 0, marker_row = -1, marker_column = -1;
+  std::string grid;
+  for (size_t row = 0; row < game->grid.size(); ++row) {
+    grid += game->grid[row] + "\n";
+    for (size_t column = 0; column < game->grid[row].size(); ++column) {
+      if (std::string("^>v<").find(game->grid[row][column]) == std::string::npos) continue;
+      ++markers;
+      marker_row = static_cast<int>(row);
+      marker_column = static_cast<int>(column);
+    }
+  }
+  EXPECT_EQ(markers, 1) << grid;
+  EXPECT_EQ(marker_row, marker_column) << grid;
+  EXPECT_GT(marker_row, 0) << "the marker stayed in the corner\n" << grid;
+  std::vector<uint8_t> window_rgb, headless_rgb;
+  int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+  ASSERT_TRUE(hosts::ReadPng(shot.string(), window_rgb, w1, h1));
+  ASSERT_TRUE(hosts::ReadPng((replayed / "kroly-001.png").string(), headless_rgb, w2, h2));
   EXPECT_TRUE(window_rgb == headless_rgb) << "the replay shows another screen";
 }
 
