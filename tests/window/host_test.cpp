@@ -149,7 +149,11 @@ TEST_F(SdlHostTest, TheMouseIsTheGamesOnlyWhileTheGameListensAndTheWindowHoldsIt
   auto host = Open();
   ASSERT_TRUE(host);
   std::vector<InputEvent> input;
-  const auto settle = [&] { Run(*host, now_ + UnitsFromMs(10), input); };
+  // The host fetches its events at most every 2 ms of wall time, however fast the game runs.
+  const auto settle = [&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    Run(*host, now_ + UnitsFromMs(10), input);
+  };
   // (SDL drops the motion still queued when the capture changes, as the pointer jumps then.)
   // The game has not taken the driver yet: the pointer stays the desktop's.
   PushMouse(SDL_MOUSEBUTTONDOWN);
