@@ -66,6 +66,14 @@ constexpr std::array<SoundSequence, 9> kSequences = {{
     {"sziel_ok", true, kGoalPlaced},
 }};
 
+// The names the code may ask for are the table's own.
+constexpr bool NamesMatchTable() {
+  for (size_t i = 0; i < kSequences.size(); ++i)
+    if (kSequences[i].name != kSoundSequenceNames[i]) return false;
+  return std::size(kSoundSequenceNames) == kSequences.size();
+}
+static_assert(NamesMatchTable());
+
 }  // namespace
 
 std::span<const SoundSequence> SoundSequences() {

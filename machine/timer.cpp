@@ -101,9 +101,9 @@ void DrawSparkle(platform::Pc& pc, TimerState& timer) {
   ++t.sparkle_frame;
 }
 
-void PlaySequence(platform::Pc& pc, TimerState& timer, std::string_view name) {
+void PlaySequence(platform::Pc& pc, TimerState& timer, SequenceName sequence) {
   TimerState& t = timer;
-  name = name.substr(0, 8);
+  const std::string_view name = sequence.Text().substr(0, 8);
   pc.DisableInterrupts();
   int n = 1;
   const SoundSequence* s = FindSoundSequence(name);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "data/sound_sequences.h"
 #include "machine/drawing_gates.h"
 #include "machine/sound_switch.h"
 #include "platform/checked_array.h"
@@ -45,6 +46,6 @@ void RestoreTimer(platform::Pc& pc, TimerState& timer);
 void TimerTick(platform::Pc& pc, TimerState& timer, const DrawingGates& gates,
                const SoundSwitch& sound);
 void DrawSparkle(platform::Pc& pc, TimerState& timer);
-void PlaySequence(platform::Pc& pc, TimerState& timer, std::string_view name);
+void PlaySequence(platform::Pc& pc, TimerState& timer, SequenceName sequence);
 
 }  // namespace kroly

@@ -65,7 +65,7 @@ struct Heard {
 Heard Listen(std::string_view name) {
   Installed t;
   t.RunTo(10);
-  kroly::PlaySequence(t.g().pc, t.g().timer, name);
+  kroly::PlaySequence(t.g().pc, t.g().timer, kroly::SequenceName::Unchecked(name));
   t.RunTo(1000);
   Heard heard;
   const auto log = t.host.speaker;
@@ -165,7 +165,7 @@ TEST(PriorityRule, OrdinaryRequestReplacesAnOrdinarySequence) {
 
 TEST(PriorityRule, UnknownNameSetsBusyUntilTheEmptyListEnds) {
   Installed t;
-  kroly::PlaySequence(t.g().pc, t.g().timer, "sunknown");
+  kroly::PlaySequence(t.g().pc, t.g().timer, kroly::SequenceName::Unchecked("sunknown"));
   EXPECT_TRUE(t.g().timer.busy);
   t.RunTo(1);
   EXPECT_FALSE(t.g().timer.busy);
