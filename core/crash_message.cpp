@@ -2,13 +2,14 @@
 
 #include "core/game.h"
 #include "data/crash_texts.h"
+#include "data/play_colours.h"
 
 namespace kroly {
 namespace {
 
-constexpr int kLineColour = 14;
-constexpr int kBoxColour = 10;
-constexpr int kLegendColour = 15;
+constexpr int kLineColour = kYellow;
+constexpr int kBoxColour = kSerpentMid;
+constexpr int kLegendColour = kLightGrey;
 constexpr int kTextX = 188;
 constexpr int kTextRows[3] = {192, 224, 256};
 

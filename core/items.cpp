@@ -2,6 +2,7 @@
 
 #include "core/game.h"
 #include "core/playfield.h"
+#include "data/play_colours.h"
 #include "graphics/status_bar.h"
 #include "machine/sound_effects.h"
 
@@ -70,7 +71,7 @@ bool PickBonusCell(Game& game, uint8_t& code) {
     const int x = kCellSize * game.pc.random.Below(kColumns - 1);
     const int y = kCellSize * game.pc.random.Below(last_row);
     items.BonusBlue += 2;
-    GuardedSetRGBPalette(game.pc, game.gates, 12, 42, 40, items.BonusBlue + 10);
+    GuardedSetRGBPalette(game.pc, game.gates, kBonusOchre, 42, 40, items.BonusBlue + 10);
     if (take(x, y)) return true;
   }
   int x = 0, y = 0;
@@ -80,9 +81,9 @@ bool PickBonusCell(Game& game, uint8_t& code) {
 }  // namespace
 
 void FlashOn(Game& game) {
-  GuardedSetRGBPalette(game.pc, game.gates, 9, 60, 0, 0);
-  GuardedSetRGBPalette(game.pc, game.gates, 10, 125, 0, 0);
-  GuardedSetRGBPalette(game.pc, game.gates, 11, 125, 0, 0);
+  GuardedSetRGBPalette(game.pc, game.gates, kSerpentLight, 60, 0, 0);
+  GuardedSetRGBPalette(game.pc, game.gates, kSerpentMid, 125, 0, 0);
+  GuardedSetRGBPalette(game.pc, game.gates, kSerpentDark, 125, 0, 0);
   game.pc.Delay(10);
 }
 
@@ -91,9 +92,9 @@ void FlashOff(Game& game) {
 }
 
 void ResetSerpentColours(Game& game) {
-  GuardedSetRGBPalette(game.pc, game.gates, 9, 47, 0, 0);
-  GuardedSetRGBPalette(game.pc, game.gates, 10, 38, 0, 0);
-  GuardedSetRGBPalette(game.pc, game.gates, 11, 32, 0, 0);
+  GuardedSetRGBPalette(game.pc, game.gates, kSerpentLight, 47, 0, 0);
+  GuardedSetRGBPalette(game.pc, game.gates, kSerpentMid, 38, 0, 0);
+  GuardedSetRGBPalette(game.pc, game.gates, kSerpentDark, 32, 0, 0);
 }
 
 void SetTreatActive(Game& game, uint8_t active) {
@@ -123,8 +124,8 @@ void EatFood(Game& game) {
   ++g.Points;
   ++g.BodyLength;
   ResetHunger(game);
-  GuardedSetRGBPalette(game.pc, game.gates, 9, 47, 0, 0);
-  GuardedSetRGBPalette(game.pc, game.gates, 11, 32, 0, 0);
+  GuardedSetRGBPalette(game.pc, game.gates, kSerpentLight, 47, 0, 0);
+  GuardedSetRGBPalette(game.pc, game.gates, kSerpentDark, 32, 0, 0);
 
   CellCode replacement = Food;
   if (++items.PoisonSchedule == 4) {
@@ -240,7 +241,7 @@ void EatBonus(Game& game) {
   game.pc.Delay(25);
   items.BonusBlue = 0;
   game.pc.NoSound();
-  GuardedSetRGBPalette(game.pc, game.gates, 12, 42, 40, 10);
+  GuardedSetRGBPalette(game.pc, game.gates, kBonusOchre, 42, 40, 10);
   DrawHead(game);
   game.state.Points += 40;
   UpdateStatusValues(game.pc, game.gates, game.display, game.state.Points, game.state.BodyLength);
@@ -260,17 +261,17 @@ void ReachGoal(Game& game) {
   int green = 72, blue = 70;
   for (int red = 74; red <= 84; ++red) {
     Tone(game.pc, game.sound, 1000);
-    GuardedSetRGBPalette(game.pc, game.gates, 1, 0, red, 0);
-    GuardedSetRGBPalette(game.pc, game.gates, 2, 0, green, 0);
-    GuardedSetRGBPalette(game.pc, game.gates, 3, 0, blue, 0);
+    GuardedSetRGBPalette(game.pc, game.gates, kBackgroundLight, 0, red, 0);
+    GuardedSetRGBPalette(game.pc, game.gates, kBackgroundMid, 0, green, 0);
+    GuardedSetRGBPalette(game.pc, game.gates, kBackgroundDark, 0, blue, 0);
     Tone(game.pc, game.sound, 1250);
     green += 2;
     blue += 1;
     game.pc.Delay(60);
     Tone(game.pc, game.sound, 1500);
-    GuardedSetRGBPalette(game.pc, game.gates, 1, 0, 72, 0);
-    GuardedSetRGBPalette(game.pc, game.gates, 2, 0, 70, 0);
-    GuardedSetRGBPalette(game.pc, game.gates, 3, 0, 68, 0);
+    GuardedSetRGBPalette(game.pc, game.gates, kBackgroundLight, 0, 72, 0);
+    GuardedSetRGBPalette(game.pc, game.gates, kBackgroundMid, 0, 70, 0);
+    GuardedSetRGBPalette(game.pc, game.gates, kBackgroundDark, 0, 68, 0);
     game.pc.Delay(60);
     game.pc.NoSound();
   }

@@ -7,6 +7,7 @@
 #include "core/items.h"
 #include "core/roaming_mouse.h"
 #include "data/head_bitmaps.h"
+#include "data/play_colours.h"
 #include "graphics/status_bar.h"
 #include "machine/sound_effects.h"
 
@@ -215,8 +216,8 @@ void MoveSerpent(Game& game) {
   ++g.IdleSteps;
   --items.FadeRed;
   ++items.FadeGreen;
-  GuardedSetRGBPalette(game.pc, game.gates, 9, items.FadeRed, items.FadeGreen, 0);
-  GuardedSetRGBPalette(game.pc, game.gates, 11, 32, items.FadeGreen, 0);
+  GuardedSetRGBPalette(game.pc, game.gates, kSerpentLight, items.FadeRed, items.FadeGreen, 0);
+  GuardedSetRGBPalette(game.pc, game.gates, kSerpentDark, 32, items.FadeGreen, 0);
   g.StepDelay -= g.StepDecrement;
   PlaySequence(game.pc, game.timer, "s_bewegg");
   TreatTick(game);
@@ -287,9 +288,9 @@ void Crash(Game& game, CrashCause cause) {
   }
   game.items.FadeRed = 47;
   game.items.FadeGreen = 0;
-  GuardedSetRGBPalette(game.pc, game.gates, 9, 10, 15, 0);
+  GuardedSetRGBPalette(game.pc, game.gates, kSerpentLight, 10, 15, 0);
   SoundFallingSlow(game.pc, game.sound);
-  GuardedSetRGBPalette(game.pc, game.gates, 11, 5, 10, 0);
+  GuardedSetRGBPalette(game.pc, game.gates, kSerpentDark, 5, 10, 0);
   ShowCrashMessage(game, cause);
   ResetSerpentColours(game);
 }

@@ -5,21 +5,21 @@ namespace {
 
 constexpr std::array<PaletteEntry, 15> kLevelPalette = {{
     // colour, red, green, blue
-    {1, 10, 10, 3},
-    {2, 7, 6, 3},
-    {3, 3, 4, 3},
-    {4, 79, 79, 84},
-    {5, 0, 0, 42},
-    {6, 94, 94, 104},
-    {7, 89, 89, 99},
-    {8, 27, 0, 0},
-    {9, 111, 0, 0},
-    {10, 102, 0, 0},
-    {11, 96, 0, 0},
-    {12, 42, 40, 10},
-    {13, 52, 42, 0},
-    {14, 62, 62, 0},
-    {15, 57, 57, 57},
+    {kBackgroundLight, 10, 10, 3},
+    {kBackgroundMid, 7, 6, 3},
+    {kBackgroundDark, 3, 4, 3},
+    {kSlate, 79, 79, 84},
+    {kBlue, 0, 0, 42},
+    {kSilver, 94, 94, 104},
+    {kPewter, 89, 89, 99},
+    {kDarkRed, 27, 0, 0},
+    {kSerpentLight, 111, 0, 0},
+    {kSerpentMid, 102, 0, 0},
+    {kSerpentDark, 96, 0, 0},
+    {kBonusOchre, 42, 40, 10},
+    {kAmber, 52, 42, 0},
+    {kYellow, 62, 62, 0},
+    {kLightGrey, 57, 57, 57},
 }};
 
 }  // namespace

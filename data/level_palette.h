@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "data/play_colours.h"
+
 namespace kroly {
 
 struct PaletteEntry {

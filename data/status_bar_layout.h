@@ -3,14 +3,16 @@
 
 #include <string_view>
 
+#include "data/play_colours.h"
+
 namespace kroly {
 
 // Code page 437: 0x8E is the A with umlaut.
 constexpr std::string_view kStatusLabels =
     "LEVEL :      LEBEN :      L\x8ENGE :      PUNKTE :              TEMPO :";
 constexpr int kStatusLabelX = 8;
-constexpr int kStatusBarColour = 8;
-constexpr int kStatusTextColour = 14;
+constexpr int kStatusBarColour = kDarkRed;
+constexpr int kStatusTextColour = kYellow;
 
 // Value x positions, and the areas erased before the values that change during play.
 constexpr int kLevelValueX = 72;

@@ -85,8 +85,8 @@ void PrepareLevelScreen(platform::Pc& pc, int phase) {
   for (const PaletteEntry& e : LevelPalette())
     graph.SetRGBPalette(e.colour, e.red, e.green, e.blue);
   BlankDisplay(pc, 0);
-  graph.SetColor(14);
-  graph.SetFillStyle(platform::kSolidFill, 8);
+  graph.SetColor(kYellow);
+  graph.SetFillStyle(platform::kSolidFill, kDarkRed);
 }
 
 void BlankDisplay(platform::Pc& pc, int blank) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/play_colours.h"
 #include "data/tile_slices.h"
 #include "data/wall_segments.h"
 #include "graphics/status_bar.h"
@@ -10,7 +11,8 @@ namespace kroly {
 namespace {
 
 constexpr int kTileSize = 16;
-constexpr int kBrickColour = 8;  // the walls; the status bar relies on solid fill in it after them
+constexpr int kBrickColour =
+    kDarkRed;  // the walls; the status bar relies on solid fill in it after them
 
 uint8_t TilePixel(const std::vector<uint8_t>& tile, int column, int row) {
   return tile.at(static_cast<size_t>(row * kTileSize + column));

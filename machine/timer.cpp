@@ -97,7 +97,7 @@ void DrawSparkle(platform::Pc& pc, TimerState& timer) {
   const SparkleSpot& at = t.sparkle_spot;
   for (int i = 0; i < 8; ++i)
     pc.graph.PutPixel(at.x + frame[i].dx, at.y + frame[i].dy,
-                      i < 4 ? kSparkleGreen : kSparkleYellow);
+                      i < 4 ? kSparkleTrailColour : kSparkleStarColour);
   ++t.sparkle_frame;
 }
 
