@@ -207,7 +207,7 @@ void EatRoamingMouse(Game& game) {
   // A walking mouse holds two cells; the one the head does not enter would otherwise stay
   // blocked (and edible) for the rest of the level.
   if (mouse.active) {
-    for (Cell c : {Cell{mouse.x, mouse.y}, Cell{mouse.targetX, mouse.targetY}}) {
+    for (Cell c : {Cell{mouse.x, mouse.y}, Cell{mouse.target_x, mouse.target_y}}) {
       if (!(c == target) && CellAt(game, c.x, c.y) == RoamingMouse) {
         SetCell(game, c.x, c.y, Free);
         PutImageAt(game, c, LevelTile(game));

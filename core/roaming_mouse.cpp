@@ -46,23 +46,23 @@ bool PlaceMouse(Game& game) {
 
 void AimAt(RoamingMouseState& m, int heading) {
   const StepOffset step = HeadingStep(heading);
-  m.targetX = static_cast<int16_t>(m.x + step.dx);
-  m.targetY = static_cast<int16_t>(m.y + step.dy);
+  m.target_x = static_cast<int16_t>(m.x + step.dx);
+  m.target_y = static_cast<int16_t>(m.y + step.dy);
 }
 
 // Food in the way is pushed on in the direction the mouse was heading, if there is room.
 bool TargetIsFree(Game& game) {
   RoamingMouseState& m = game.roaming_mouse;
-  if (!InRoamingArea(game, m.targetX, m.targetY)) return false;
-  const uint8_t code = CellAt(game, m.targetX, m.targetY);
+  if (!InRoamingArea(game, m.target_x, m.target_y)) return false;
+  const uint8_t code = CellAt(game, m.target_x, m.target_y);
   if (code == Free) return true;
   if (code != Food) return false;
   const StepOffset step = HeadingStep(m.heading);
-  const int fx = m.targetX + step.dx, fy = m.targetY + step.dy;
+  const int fx = m.target_x + step.dx, fy = m.target_y + step.dy;
   if (CellAt(game, fx, fy) != Free) return false;
-  SetCell(game, m.targetX, m.targetY, Free);
+  SetCell(game, m.target_x, m.target_y, Free);
   SetCell(game, fx, fy, Food);
-  GuardedPutImage(game.pc, game.gates, m.targetX, m.targetY, LevelTile(game), platform::kCopyPut);
+  GuardedPutImage(game.pc, game.gates, m.target_x, m.target_y, LevelTile(game), platform::kCopyPut);
   GuardedPutImage(game.pc, game.gates, fx, fy, game.images.FoodImage, platform::kCopyPut);
   return true;
 }
@@ -78,11 +78,11 @@ void GiveUp(Game& game) {
 void StartMove(Game& game) {
   RoamingMouseState& m = game.roaming_mouse;
   m.phase = 1;
-  if (m.tries > 1) m.heading = m.turnTo[m.tries - 2];
+  if (m.tries > 1) m.heading = m.turn_to[m.tries - 2];
   const StepOffset trail = MouseTrailOffset(m.heading);
-  m.trailDX = trail.dx;
-  m.trailDY = trail.dy;
-  SetCell(game, m.targetX, m.targetY, RoamingMouse);
+  m.trail_dx = trail.dx;
+  m.trail_dy = trail.dy;
+  SetCell(game, m.target_x, m.target_y, RoamingMouse);
 }
 
 // The move choice. The turn counter lives as long as the mouse: once it has turned three times,
@@ -105,12 +105,12 @@ bool ChooseMove(Game& game) {
       }
       const int k = m.tries;
       const int column = k <= 2 ? k : 3;
-      m.turnTo[column - 1] = TurnTable(m.heading, column);
+      m.turn_to[column - 1] = TurnTable(m.heading, column);
       if (k == 4) {
         GiveUp(game);
         break;
       }
-      AimAt(m, m.turnTo[k - 1]);
+      AimAt(m, m.turn_to[k - 1]);
       m.tries = static_cast<uint8_t>(k + 1);
     }
   }
@@ -125,15 +125,15 @@ void RoamingMouseStep(Game& game) {
     m.tries = 1;
     if (!ChooseMove(game)) return;
   } else if (m.phase == 9) {
-    m.x = m.targetX;
-    m.y = m.targetY;
+    m.x = m.target_x;
+    m.y = m.target_y;
     if (!ChooseMove(game)) return;
   }
   const StepOffset offset = MouseStepOffsets(m.heading, m.phase);
   const int sx = m.x + offset.dx, sy = m.y + offset.dy;
   GuardedPutImage(game.pc, game.gates, sx, sy, game.images.MouseFrames[m.heading][m.phase],
                   platform::kCopyPut);
-  GuardedPutImage(game.pc, game.gates, sx + m.trailDX, sy + m.trailDY,
+  GuardedPutImage(game.pc, game.gates, sx + m.trail_dx, sy + m.trail_dy,
                   game.scenery.TileSlices[m.heading][m.phase], platform::kCopyPut);
   ++m.phase;
   if (m.phase == 9) SetCell(game, m.x, m.y, Free);

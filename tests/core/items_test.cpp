@@ -161,8 +161,8 @@ TEST(Items, TheRoamingMouseIsWorthFiftyAndDoesNotLengthenTheSerpent) {
   mouse.active = true;
   mouse.x = 352;  // walking left from (352, 240) into (336, 240)
   mouse.y = 240;
-  mouse.targetX = 336;
-  mouse.targetY = 240;
+  mouse.target_x = 336;
+  mouse.target_y = 240;
   f.game.playfield.cells[22][15] = kroly::RoamingMouse;
   StepInto(f, kroly::RoamingMouse);
   EXPECT_EQ(f.game.state.Points, 50);

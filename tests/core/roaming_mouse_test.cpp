@@ -30,8 +30,8 @@ struct MouseField : LivingGame {
   void StandMouse(int column, int row, uint8_t heading, uint8_t tries = 1) {
     kroly::RoamingMouseState& mouse = m();
     mouse.active = true;
-    mouse.x = mouse.targetX = static_cast<int16_t>(column * C);
-    mouse.y = mouse.targetY = static_cast<int16_t>(row * C);
+    mouse.x = mouse.target_x = static_cast<int16_t>(column * C);
+    mouse.y = mouse.target_y = static_cast<int16_t>(row * C);
     mouse.heading = heading;
     mouse.tries = tries;
     mouse.phase = 9;
@@ -99,12 +99,12 @@ TEST(RoamingMouse, TurnsByTheTableAndCountsItsTries) {
     MouseField f;
     for (auto [col, row] : c.walls) f.Put(col, row, Wall);
     f.StandMouse(10, 10, c.heading, c.tries);
-    f.m().turnTo = {c.heading, c.heading, c.heading};  // the turn that brought it here
+    f.m().turn_to = {c.heading, c.heading, c.heading};  // the turn that brought it here
     f.Step();
     EXPECT_EQ(f.m().heading, c.new_heading);
     EXPECT_EQ(f.m().tries, c.new_tries);
-    EXPECT_EQ(f.m().targetX, c.to_column * C);
-    EXPECT_EQ(f.m().targetY, c.to_row * C);
+    EXPECT_EQ(f.m().target_x, c.to_column * C);
+    EXPECT_EQ(f.m().target_y, c.to_row * C);
     EXPECT_EQ(f.Cell(c.to_column, c.to_row), RoamingMouse);
     EXPECT_EQ(f.m().phase, 2);
   }
@@ -120,7 +120,7 @@ TEST(RoamingMouse, AfterThreeTurnsTheNextObstacleMakesItVanishAndAnotherAppear) 
   EXPECT_TRUE(f.m().active);
   EXPECT_FALSE(f.m().x == 10 * C && f.m().y == 10 * C);
   EXPECT_EQ(f.Cell(f.m().x / C, f.m().y / C), RoamingMouse);
-  EXPECT_EQ(f.Cell(f.m().targetX / C, f.m().targetY / C), RoamingMouse);
+  EXPECT_EQ(f.Cell(f.m().target_x / C, f.m().target_y / C), RoamingMouse);
   EXPECT_LE(f.m().tries, 4);
 }
 
@@ -209,7 +209,7 @@ TEST(RoamingMouse, NeverWalksOntoTheOuterRingButCanLeaveIt) {
       f.StandMouse(c.column, c.row, c.heading);
       f.Step();
       EXPECT_EQ(f.m().heading == c.heading && f.m().tries == 1, c.walks_ahead);
-      const int tx = f.m().targetX / C, ty = f.m().targetY / C;
+      const int tx = f.m().target_x / C, ty = f.m().target_y / C;
       EXPECT_TRUE(tx >= 1 && tx <= 38 && ty >= 1 && ty <= last - 1);
     }
   }

@@ -128,7 +128,7 @@ TEST(Scenario, RoamingMouseWalksAndIsEatenForFiftyPoints) {
       first_cell = {m.x, m.y};
     }
     if (seen >= 0 && later < 0 && m.active && m.phase == 9 &&
-        !(kroly::Cell{m.targetX, m.targetY} == first_cell) && Ms(t) > seen + 2000)
+        !(kroly::Cell{m.target_x, m.target_y} == first_cell) && Ms(t) > seen + 2000)
       later = Ms(t);
     if (!caught && was_active && !m.active && playing &&
         g.serpent.TargetCode == kroly::RoamingMouse) {
