@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(pc.runtime.notices.size() <= 1);
   if (repaired) Check(ReadAll(dir.path() / "hscore1.kry.bad") == original);
   Check(ReadAll(dir.path() / kName).size() >= kroly::kScoreRecords * kroly::kScoreRecordSize);
-  for (const kroly::ScoreRecord& record : table.Records) Check(record.NameText().size() <= 20);
+  for (const kroly::ScoreRecord& record : table.records) Check(record.NameText().size() <= 20);
 
   kroly::RankPointsList(table);
   kroly::RankLengthList(table);

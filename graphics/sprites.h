@@ -32,8 +32,8 @@ struct Images {
   platform::CheckedArray<SpriteImage, 1, 16> TrailStripsH;  // 16 x 1 each
   SpriteImage StatusBarImage;
   platform::CheckedArray<SpriteImage, 1, 2> MenuAreaImages;  // the title menu's two panels
-  SpriteImage ItemHighlightImage;                            // both put with XOR only
-  SpriteImage ButtonHighlightImage;
+  SpriteImage item_highlight_image;                          // both put with XOR only
+  SpriteImage button_highlight_image;
 };
 
 constexpr int kSpriteRecordSize = 256;

@@ -15,7 +15,7 @@ ScoreRecord DefaultRecord(uint8_t list) {
   ScoreRecord record;
   record.SetName("");
   record.SetValue(0);
-  record.List = list;
+  record.list = list;
   return record;
 }
 
@@ -31,7 +31,7 @@ void RankList(const ScoreTable& table, int first_record, Order& order) {
       bool taken = false;
       for (int j = 1; j < k; ++j) taken = taken || order[j] == r;
       if (taken) continue;
-      if (order[k] == 0 || table.Records[r].Value() > table.Records[order[k]].Value()) {
+      if (order[k] == 0 || table.records[r].Value() > table.records[order[k]].Value()) {
         order[k] = static_cast<uint8_t>(r);
       }
     }
@@ -47,10 +47,10 @@ bool ReadScoreRecords(platform::RecordFile& file, ScoreTable& table) {
   if (records < kScoreRecords || !file.Eof()) return true;
   file.Seek(0);
   for (int number = 1; number <= kScoreRecords; ++number) {
-    ScoreRecord& record = table.Records[number];
+    ScoreRecord& record = table.records[number];
     file.Read(&record);
-    record.NameLength = std::min<uint8_t>(record.NameLength, kScoreNameLength);
-    if (record.List != ListOfRecord(number)) return true;
+    record.name_length = std::min<uint8_t>(record.name_length, kScoreNameLength);
+    if (record.list != ListOfRecord(number)) return true;
   }
   return false;
 }
@@ -74,24 +74,24 @@ void KeepDamagedFile(platform::Pc& pc, std::string_view name) {
 }  // namespace
 
 int32_t ScoreRecord::Value() const {
-  return static_cast<int32_t>(uint32_t{ValueBytes[0]} | uint32_t{ValueBytes[1]} << 8 |
-                              uint32_t{ValueBytes[2]} << 16 | uint32_t{ValueBytes[3]} << 24);
+  return static_cast<int32_t>(uint32_t{value_bytes[0]} | uint32_t{value_bytes[1]} << 8 |
+                              uint32_t{value_bytes[2]} << 16 | uint32_t{value_bytes[3]} << 24);
 }
 
 void ScoreRecord::SetValue(int32_t value) {
   const auto bits = static_cast<uint32_t>(value);
-  for (int i = 0; i < 4; ++i) ValueBytes[i] = static_cast<uint8_t>(bits >> (8 * i));
+  for (int i = 0; i < 4; ++i) value_bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
 }
 
 std::string_view ScoreRecord::NameText() const {
-  return {reinterpret_cast<const char*>(Name.data()),
-          std::min<size_t>(NameLength, kScoreNameLength)};
+  return {reinterpret_cast<const char*>(name.data()),
+          std::min<size_t>(name_length, kScoreNameLength)};
 }
 
-void ScoreRecord::SetName(std::string_view name) {
-  Name.fill(' ');
-  std::copy_n(name.begin(), std::min<size_t>(name.size(), kScoreNameLength), Name.begin());
-  NameLength = kScoreNameLength;
+void ScoreRecord::SetName(std::string_view text) {
+  name.fill(' ');
+  std::copy_n(text.begin(), std::min<size_t>(text.size(), kScoreNameLength), name.begin());
+  name_length = kScoreNameLength;
 }
 
 std::string ScoreFileName(int game_mode) {
@@ -140,20 +140,20 @@ void WriteScoreLists(platform::RecordFile& file, const ScoreTable& table, bool p
                      bool length_changed) {
   if (points_changed) {
     file.Seek(0);
-    for (int k = 1; k <= kListEntries; ++k) file.Write(&table.Records[table.PointsOrder[k]]);
+    for (int k = 1; k <= kListEntries; ++k) file.Write(&table.records[table.PointsOrder[k]]);
   }
   if (length_changed) {
     file.Seek(kListEntries);
-    for (int k = 1; k <= kListEntries; ++k) file.Write(&table.Records[table.LengthOrder[k]]);
+    for (int k = 1; k <= kListEntries; ++k) file.Write(&table.records[table.LengthOrder[k]]);
   }
 }
 
 bool PointsQualify(const ScoreTable& table, int32_t points) {
-  return points > table.Records[table.PointsOrder[kListEntries]].Value();
+  return points > table.records[table.PointsOrder[kListEntries]].Value();
 }
 
 bool LengthQualifies(const ScoreTable& table, uint16_t length) {
-  return int32_t{length} > table.Records[table.LengthOrder[kListEntries]].Value();
+  return int32_t{length} > table.records[table.LengthOrder[kListEntries]].Value();
 }
 
 }  // namespace kroly

@@ -29,23 +29,23 @@ constexpr uint8_t kLengthList = 2;
 // One record exactly as it lies in the file: every field a run of bytes, so there is no padding
 // and the value keeps its little-endian order on any machine.
 struct ScoreRecord {
-  uint8_t NameLength = kScoreNameLength;
-  std::array<uint8_t, kScoreNameLength> Name{};  // code page 437
-  std::array<uint8_t, 4> ValueBytes{};           // signed 32 bits, little-endian
-  uint8_t List = kPointsList;
+  uint8_t name_length = kScoreNameLength;
+  std::array<uint8_t, kScoreNameLength> name{};  // code page 437
+  std::array<uint8_t, 4> value_bytes{};          // signed 32 bits, little-endian
+  uint8_t list = kPointsList;
 
   int32_t Value() const;
   void SetValue(int32_t value);
   // The name as long as its length says, never past the 20 characters it has.
   std::string_view NameText() const;
-  void SetName(std::string_view name);  // blank-padded or cut to 20 characters
+  void SetName(std::string_view text);  // blank-padded or cut to 20 characters
 };
 static_assert(sizeof(ScoreRecord) == kScoreRecordSize);
 
 // The file's records in file order. Ranking never moves a record: the orders name the record
 // numbers of each list, best first, and the lowest entry of a list is its order's last slot.
 struct ScoreTable {
-  platform::CheckedArray<ScoreRecord, 1, kScoreRecords> Records;
+  platform::CheckedArray<ScoreRecord, 1, kScoreRecords> records;
   platform::CheckedArray<uint8_t, 1, kListEntries> PointsOrder;  // record numbers 1 to 20
   platform::CheckedArray<uint8_t, 1, kListEntries> LengthOrder;  // record numbers 21 to 40
 };

@@ -121,7 +121,7 @@ void DrawList(Game& game, const ScoreTable& table,
   platform::Graph& graph = game.pc.graph;
   int y = kFirstRowY - (16 - row_step);
   for (int k = 1; k <= kListEntries; ++k) {
-    const ScoreRecord& record = table.Records[order[k]];
+    const ScoreRecord& record = table.records[order[k]];
     const int32_t value = record.Value();
     if (value > 0) {
       graph.OutTextXY(column.name_x, y, record.NameText());
@@ -178,14 +178,14 @@ void EnterAndShowScores(Game& game, ScoreTable& table, platform::RecordFile& fil
     graph.Bar(184, 160, 600, 184);
     graph.Bar(128, 144, 550, 154);
     if (points_enter) {
-      ScoreRecord& lowest = table.Records[table.PointsOrder[kListEntries]];
+      ScoreRecord& lowest = table.records[table.PointsOrder[kListEntries]];
       lowest.SetValue(points);
       lowest.SetName(name);
       RankPointsList(table);
       WriteScoreLists(file, table, true, false);
     }
     if (length_enters) {
-      ScoreRecord& lowest = table.Records[table.LengthOrder[kListEntries]];
+      ScoreRecord& lowest = table.records[table.LengthOrder[kListEntries]];
       lowest.SetValue(length);
       lowest.SetName(name);
       RankLengthList(table);

@@ -48,11 +48,11 @@ void SetSolidFill(platform::Graph& graph, int colour) {
 }
 
 void PutItemHighlight(Game& game, int y) {
-  game.pc.graph.PutImage(kItemX, y, game.images.ItemHighlightImage, platform::kXorPut);
+  game.pc.graph.PutImage(kItemX, y, game.images.item_highlight_image, platform::kXorPut);
 }
 
 void PutButtonHighlight(Game& game, int y) {
-  game.pc.graph.PutImage(kButtonX, y, game.images.ButtonHighlightImage, platform::kXorPut);
+  game.pc.graph.PutImage(kButtonX, y, game.images.button_highlight_image, platform::kXorPut);
 }
 
 // Blanks draw nothing, so only the digit of "GAME n" is drawn over again.
@@ -111,9 +111,9 @@ void DrawFirstMenu(Game& game, TitleMenuState& menu) {
   graph.OutTextXY(kTempoX, kTempoY, Digit(game.state.Tempo));
   SetSolidFill(graph, 8);
   graph.Bar(234, 214, 387, 233);
-  graph.GetImage(234, 214, 387, 233, game.images.ItemHighlightImage);
+  graph.GetImage(234, 214, 387, 233, game.images.item_highlight_image);
   graph.Bar(30, 262, 130, 282);
-  graph.GetImage(30, 262, 130, 282, game.images.ButtonHighlightImage);
+  graph.GetImage(30, 262, 130, 282, game.images.button_highlight_image);
   SetSolidFill(graph, 10);
   graph.Bar(30, 262, 134, 284);
   graph.Bar(30, 286, 134, 308);

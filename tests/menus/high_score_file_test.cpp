@@ -79,8 +79,8 @@ TEST_F(ScoreFileTest, MissingFileIsCreatedWithTwentyEmptyEntriesPerList) {
     EXPECT_EQ(table.PointsOrder[k], k);
     EXPECT_EQ(table.LengthOrder[k], 20 + k);
   }
-  EXPECT_EQ(table.Records[40].NameText(), std::string(20, ' '));
-  EXPECT_EQ(table.Records[40].List, 2);
+  EXPECT_EQ(table.records[40].NameText(), std::string(20, ' '));
+  EXPECT_EQ(table.records[40].list, 2);
   EXPECT_TRUE(f.pc.runtime.notices.empty());
   EXPECT_EQ(kroly::ScoreFileName(2), "hscore2.kry");
 }
@@ -92,10 +92,10 @@ TEST_F(ScoreFileTest, StoredFileLoadsInFileOrderWithValuesLittleEndian) {
   kroly_test::WriteBytes(Path(), bytes);
   ScoreTable table;
   Load(table);
-  EXPECT_EQ(table.Records[1].Value(), 400);
-  EXPECT_EQ(table.Records[1].NameText(), "PLAYER1" + std::string(13, ' '));
-  EXPECT_EQ(table.Records[20].Value(), -70000);
-  EXPECT_EQ(table.Records[21].Value(), 200);
+  EXPECT_EQ(table.records[1].Value(), 400);
+  EXPECT_EQ(table.records[1].NameText(), "PLAYER1" + std::string(13, ' '));
+  EXPECT_EQ(table.records[20].Value(), -70000);
+  EXPECT_EQ(table.records[21].Value(), 200);
   EXPECT_EQ(ReadAll(Path()), bytes);  // loading writes nothing
 }
 
@@ -144,7 +144,7 @@ TEST_F(ScoreFileTest, DamagedFileIsKeptBesideAndReplacedByTheDefault) {
     EXPECT_EQ(ReadAll(Path("hscore1.kry.bad")), c.bytes);
     ASSERT_EQ(f.pc.runtime.notices.size(), 1u);
     EXPECT_NE(f.pc.runtime.notices[0].find("hscore1.kry.bad"), std::string::npos);
-    for (int r = 1; r <= 40; ++r) EXPECT_EQ(table.Records[r].Value(), 0);
+    for (int r = 1; r <= 40; ++r) EXPECT_EQ(table.records[r].Value(), 0);
   }
 }
 
@@ -167,17 +167,17 @@ TEST_F(ScoreFileTest, NameLengthAboveTwentyIsTakenAsTwenty) {
   kroly_test::WriteBytes(Path(), bytes);
   ScoreTable table;
   Load(table);
-  EXPECT_EQ(table.Records[1].NameLength, 20);
-  EXPECT_EQ(table.Records[1].NameText(), "PLAYER1" + std::string(13, ' '));
-  EXPECT_EQ(table.Records[2].NameText(), "PLA");
+  EXPECT_EQ(table.records[1].name_length, 20);
+  EXPECT_EQ(table.records[1].NameText(), "PLAYER1" + std::string(13, ' '));
+  EXPECT_EQ(table.records[2].NameText(), "PLA");
 }
 
 TEST_F(ScoreFileTest, RankingIsStableAndSigned) {
   ScoreTable table;
   const std::vector<int32_t> points = {5, 9, 12, 0, 12, -3, 7, 0, 0, 0,
                                        0, 0, 0,  0, 0,  0,  0, 0, 0, -2147483647 - 1};
-  for (int r = 1; r <= 20; ++r) table.Records[r].SetValue(points[r - 1]);
-  for (int r = 21; r <= 40; ++r) table.Records[r].SetValue(r == 40 ? 1 : -1);
+  for (int r = 1; r <= 20; ++r) table.records[r].SetValue(points[r - 1]);
+  for (int r = 21; r <= 40; ++r) table.records[r].SetValue(r == 40 ? 1 : -1);
   kroly::RankPointsList(table);
   kroly::RankLengthList(table);
   // 12 (3, 5), 9, 7, 5, the zeros by record number, then -3 and the lowest value.
@@ -195,7 +195,7 @@ TEST_F(ScoreFileTest, WriteBackStoresRankOrderAndKeepsRecordsPastTheFortieth) {
   kroly_test::WriteBytes(Path(), stored);
   ScoreTable table;
   Load(table);
-  ScoreRecord& lowest = table.Records[table.PointsOrder[20]];
+  ScoreRecord& lowest = table.records[table.PointsOrder[20]];
   lowest.SetValue(395);
   lowest.SetName("NEW");
   kroly::RankPointsList(table);
@@ -218,7 +218,7 @@ TEST_F(ScoreFileTest, WriteBackCutShortLeavesTheOldFileWhole) {
   kroly_test::WriteBytes(Path(), stored);
   ScoreTable table;
   Load(table);
-  table.Records[table.LengthOrder[20]].SetValue(999);
+  table.records[table.LengthOrder[20]].SetValue(999);
   kroly::RankLengthList(table);
   platform::RecordFile file(f.pc.files);
   file.Assign(kName);

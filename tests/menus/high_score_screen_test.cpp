@@ -43,7 +43,7 @@ std::vector<uint8_t> FileWithLowest(int32_t lowest_points, int32_t lowest_length
   for (int r = 1; r <= 40; ++r) {
     kroly::ScoreRecord record;
     record.SetName("OLD" + std::to_string(r));
-    record.List = r <= 20 ? 1 : 2;
+    record.list = r <= 20 ? 1 : 2;
     const int k = (r - 1) % 20;
     record.SetValue((r <= 20 ? lowest_points : lowest_length) + 10 * (19 - k));
     const auto* p = reinterpret_cast<const uint8_t*>(&record);
