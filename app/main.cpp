@@ -16,6 +16,7 @@
 #include "hosts/cp437.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/script.h"
+#include "platform/files.h"
 #include "platform/pc.h"
 #include "program/program.h"
 
@@ -52,22 +53,29 @@ void ShowLastWords(const platform::Pc& pc) {
   std::fflush(stdout);
 }
 
-bool WriteState(const kroly::Game& game, const std::filesystem::path& path) {
-  std::ofstream out(path, std::ios::binary);
-  out << kroly::DescribeState(game);
-  out.close();
-  return static_cast<bool>(out);
+bool WriteState(const kroly::Game& game, const std::filesystem::path& path, std::string& error) {
+  return platform::WriteWholeFile(path, kroly::DescribeState(game), error);
+}
+
+// Where a script's or recording's screenshots and state files go.
+std::filesystem::path OutputDir(const app::Options& options) {
+  return options.output_dir.empty() ? options.machine.game_dir : options.output_dir;
+}
+
+// The script of --script or --replay, its output names checked; an error is said in one line.
+std::optional<hosts::Script> LoadChecked(const app::Options& options) {
+  hosts::ScriptError error;
+  auto script = hosts::LoadScript(options.script, error);
+  if (script && hosts::CheckOutputs(*script, OutputDir(options), error)) return script;
+  std::cerr << "kroly: " << hosts::Quote(options.script) << ": " << error.message << "\n";
+  return std::nullopt;
 }
 
 int RunHeadless(const app::Options& options) {
   hosts::Script script;
   if (!options.script.empty()) {
-    hosts::ScriptError error;
-    auto loaded = hosts::LoadScript(options.script, error);
-    if (!loaded) {
-      std::cerr << "kroly: " << options.script << ": " << error.message << "\n";
-      return 2;
-    }
+    auto loaded = LoadChecked(options);
+    if (!loaded) return 2;
     script = std::move(*loaded);
   }
   platform::MachineConfig machine = options.machine;
@@ -80,8 +88,10 @@ int RunHeadless(const app::Options& options) {
   const int64_t stop_ms = options.stop_ms.value_or(last_ms + 5000);
 
   hosts::HeadlessHost host(std::move(script), platform::UnitsFromMs(stop_ms));
-  if (!options.speaker_log.empty() && !host.OpenSpeakerLog(options.speaker_log)) {
-    std::cerr << "kroly: cannot write " << options.speaker_log << "\n";
+  host.SetOutputDir(OutputDir(options));
+  if (std::string error;
+      !options.speaker_log.empty() && !host.OpenSpeakerLog(options.speaker_log, error)) {
+    std::cerr << "kroly: " << error << "\n";
     return 2;
   }
   if (std::string error;
@@ -91,10 +101,14 @@ int RunHeadless(const app::Options& options) {
   }
   platform::Pc pc(machine, host);
   kroly::Game game(pc);
-  host.OnState([&](const std::filesystem::path& path) { return WriteState(game, path); });
+  host.OnState([&](const std::filesystem::path& path, std::string& error) {
+    return WriteState(game, path, error);
+  });
+  hosts::StopOnTerminationSignals();
   const int code = pc.runtime.Run([&] { kroly::RunGame(game); });
-  if (!options.state_file.empty() && !WriteState(game, options.state_file))
-    host.errors.push_back("cannot write the state file " + options.state_file);
+  if (std::string error;
+      !options.state_file.empty() && !WriteState(game, options.state_file, error))
+    host.errors.push_back(error);
   ShowLastWords(pc);
   for (const std::string& e : host.errors) std::cerr << "kroly: " << e << "\n";
   return host.errors.empty() ? code : (code ? code : 1);
@@ -109,17 +123,13 @@ int RunWindow(const app::Options& options) {
   window.mute = options.mute;
   window.mouse = options.machine.mouse;
   window.mouse_speed = options.mouse_speed;
-  window.game_dir = options.machine.game_dir;
+  window.game_dir = OutputDir(options);
   window.record_path = options.record;
   window.figures = options.figures;
   window.gpu = options.gpu;
   if (!options.script.empty()) {
-    hosts::ScriptError error;
-    window.replay = hosts::LoadScript(options.script, error);
-    if (!window.replay) {
-      std::cerr << "kroly: " << options.script << ": " << error.message << "\n";
-      return 2;
-    }
+    window.replay = LoadChecked(options);
+    if (!window.replay) return 2;
   }
   platform::MachineConfig machine = options.machine;
   machine.start_centiseconds = options.start_centiseconds.value_or(
@@ -128,8 +138,8 @@ int RunWindow(const app::Options& options) {
   window.start_centiseconds = machine.start_centiseconds;
 
   const kroly::Game* shown_game = nullptr;
-  window.write_state = [&](const std::filesystem::path& path) {
-    return shown_game && WriteState(*shown_game, path);
+  window.write_state = [&](const std::filesystem::path& path, std::string& error) {
+    return shown_game && WriteState(*shown_game, path, error);
   };
   bool write_failed = false;
   window.on_error = [&](const std::string& message) {
@@ -174,7 +184,7 @@ int main(int argc, char** argv) {
   app::Options o = *options;
   // A mistyped game directory would only show at the end of a game, when the scores are
   // written; a mistyped data directory as the game's own complaint about its missing files.
-  for (const auto& dir : {o.machine.game_dir, o.machine.data_dir}) {
+  for (const auto& dir : {o.machine.game_dir, o.machine.data_dir, o.output_dir}) {
     if (std::error_code ec; !dir.empty() && !std::filesystem::is_directory(dir, ec)) {
       std::cerr << "kroly: no directory " << hosts::Quote(dir.string()) << "\n";
       return 2;

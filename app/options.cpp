@@ -32,6 +32,9 @@ std::string UsageText() {
          "  --no-mouse           a PC without a mouse\n"
          "  --machine at|xt      an AT (default) or an older PC without keyboard rate control\n"
          "  --time HH:MM:SS.CC   the time of day at power-on (default: now; headless 12:00)\n"
+         "  --output DIR         where the screenshots and state files a script or recording\n"
+         "                       asks for go, and the window's screenshots (default: --dir);\n"
+         "                       their names cannot lead out of it\n"
          "  --record FILE        write the input (the player's, or the script's) for --replay\n"
          "  --replay FILE        play a recording back; in the window the player's keys count\n"
          "                       again once it is over\n"
@@ -59,8 +62,9 @@ std::string UsageText() {
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
-  static const std::set<std::string> kWindowOnly = {"--scale", "--fullscreen",  "--volume",
-                                                    "--mute",  "--mouse-speed", "--test-pattern"};
+  static const std::set<std::string> kWindowOnly = {
+      "--scale", "--fullscreen", "--volume", "--mute", "--mouse-speed", "--test-pattern", "--gpu",
+      "--figures"};
   Options o;
   o.machine.data_dir = "";
   std::string window_option;
@@ -104,6 +108,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--dir") {
       if (!value(v)) return std::nullopt;
       o.machine.game_dir = v;
+    } else if (a == "--output") {
+      if (!value(v)) return std::nullopt;
+      o.output_dir = v;
     } else if (a == "--data") {
       if (!value(v)) return std::nullopt;
       o.machine.data_dir = v;

@@ -1,6 +1,7 @@
 // The command line of the kroly binary.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +15,8 @@ struct Options {
   std::string script;  // headless input, or --replay in the window
   std::string record;  // window: write the player's input here
   std::string speaker_log;
-  std::string state_file;  // the game's state at the end of the run
+  std::string state_file;            // the game's state at the end of the run
+  std::filesystem::path output_dir;  // a script's screenshots and state files; empty: --dir
   std::optional<int64_t> stop_ms;
   std::optional<int> start_centiseconds;
   platform::MachineConfig machine;

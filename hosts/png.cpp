@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/files.h"
 #include "platform/screen.h"
 
 namespace hosts {
@@ -44,9 +45,12 @@ int Paeth(int a, int b, int c) {
 
 }  // namespace
 
-bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height) {
-  if (width <= 0 || height <= 0 || rgb.size() < static_cast<size_t>(width) * height * 3)
+bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height,
+              std::string* error) {
+  if (width <= 0 || height <= 0 || rgb.size() < static_cast<size_t>(width) * height * 3) {
+    if (error) *error = "no picture to write into " + path;
     return false;
+  }
   std::vector<uint8_t> raw;
   raw.reserve(static_cast<size_t>(height) * (width * 3 + 1));
   for (int y = 0; y < height; ++y) {
@@ -68,15 +72,17 @@ bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int widt
   PutChunk(out, "IHDR", header);
   PutChunk(out, "IDAT", packed);
   PutChunk(out, "IEND", {});
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-  return static_cast<bool>(file);
+  std::string why;
+  const bool written = platform::WriteWholeFile(
+      path, std::string_view(reinterpret_cast<const char*>(out.data()), out.size()), why);
+  if (!written && error) *error = why;
+  return written;
 }
 
-bool WriteScreenPng(const std::string& path, const platform::Screen& screen) {
+bool WriteScreenPng(const std::string& path, const platform::Screen& screen, std::string* error) {
   int width = 0, height = 0;
   const std::vector<uint8_t> rgb = platform::RenderRgb(screen, width, height);
-  return WritePng(path, rgb, width, height);
+  return WritePng(path, rgb, width, height, error);
 }
 
 bool ReadPng(const std::string& path, std::vector<uint8_t>& rgb, int& width, int& height) {

@@ -12,8 +12,11 @@ struct Screen;
 
 namespace hosts {
 
-bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height);
-bool WriteScreenPng(const std::string& path, const platform::Screen& screen);
+// Written whole or not at all; on failure `error` (when given) says why in one line.
+bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height,
+              std::string* error = nullptr);
+bool WriteScreenPng(const std::string& path, const platform::Screen& screen,
+                    std::string* error = nullptr);
 bool ReadPng(const std::string& path, std::vector<uint8_t>& rgb, int& width, int& height);
 
 }  // namespace hosts

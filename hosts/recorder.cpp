@@ -72,24 +72,40 @@ void Recorder::RunDirective(const Directive& d) {
   switch (d.kind) {
     case DirectiveKind::Screenshot: {
       WriteLine(at + " screenshot " + d.argument);
-      const std::filesystem::path path = output_dir / d.argument;
-      const bool written = write_screenshot ? write_screenshot(path)
-                                            : screen_ && WriteScreenPng(path.string(), *screen_);
-      if (!written) Complain("cannot write the screenshot " + path.string());
+      const auto path = Output(d);
+      if (!path) break;
+      std::string why = "cannot write the screenshot " + path->string();
+      const bool written = write_screenshot
+                               ? write_screenshot(*path, why)
+                               : screen_ && WriteScreenPng(path->string(), *screen_, &why);
+      if (!written) Complain(why);
       break;
     }
-    case DirectiveKind::State:
+    case DirectiveKind::State: {
       WriteLine(at + " state " + d.argument);
+      const auto path = Output(d);
+      if (!path) break;
       if (!write_state) {
         Complain("this program writes no state file (" + d.argument + ")");
-      } else if (!write_state(output_dir / d.argument)) {
-        Complain("cannot write the state file " + (output_dir / d.argument).string());
+      } else if (std::string why; !write_state(*path, why)) {
+        Complain(why);
       }
       break;
+    }
     case DirectiveKind::Stop:
       WriteLine(at + " stop");
       throw platform::ProgramStop{0, false};
   }
+}
+
+std::optional<std::filesystem::path> Recorder::Output(const Directive& d) {
+  // Checked when the script was loaded; a link made since may still lead out.
+  auto path = OutputPath(output_dir, d.argument);
+  if (!path) {
+    Complain("line " + std::to_string(d.line) + ": " + Quote(d.argument) +
+             " leads out of the output directory; not written");
+  }
+  return path;
 }
 
 void Recorder::WriteLine(const std::string& line) {

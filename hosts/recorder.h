@@ -38,17 +38,19 @@ class Recorder : public platform::Host {
   // the recording at the start of the slice, the moment whose picture it shows.
   void NoteScreenshot(const std::string& name);
 
-  // Where a replay's screenshots and state files go.
-  std::filesystem::path output_dir;
-  // Writes the picture of the screen; unset, the screen is written as a PNG file.
-  std::function<bool(const std::filesystem::path& path)> write_screenshot;
-  // Writes the game's state; unset, a state line is refused.
-  std::function<bool(const std::filesystem::path& path)> write_state;
+  // Where a replay's screenshots and state files go; nothing is written outside it.
+  std::filesystem::path output_dir = ".";
+  // Writes the picture of the screen, or says why not; unset, the screen is written as a PNG
+  // file.
+  std::function<bool(const std::filesystem::path& path, std::string& error)> write_screenshot;
+  // Writes the game's state, or says why not; unset, a state line is refused.
+  std::function<bool(const std::filesystem::path& path, std::string& error)> write_state;
   // Told once for every file that could not be written, in one line.
   std::function<void(const std::string& message)> on_error;
 
  private:
   void RunDirective(const Directive& d);
+  std::optional<std::filesystem::path> Output(const Directive& d);
   void WriteLine(const std::string& line);
   void Complain(const std::string& message);
 

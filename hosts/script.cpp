@@ -174,10 +174,14 @@ bool ParseLine(const std::string& raw, int line, Script& script, int64_t& last_m
     std::string file;
     in >> file;
     if (file.empty()) return Fail(error, line, "expected a file name after '" + verb + "'");
+    // A script may come from anyone: it writes only inside the output directory.
+    const std::filesystem::path name(file);
+    if (name.is_absolute() || std::find(name.begin(), name.end(), "..") != name.end())
+      return Fail(error, line, Quote(file) + " lies outside the output directory");
     script.directives.push_back(
-        {t, verb == "screenshot" ? DirectiveKind::Screenshot : DirectiveKind::State, file});
+        {t, verb == "screenshot" ? DirectiveKind::Screenshot : DirectiveKind::State, file, line});
   } else if (verb == "stop") {
-    script.directives.push_back({t, DirectiveKind::Stop, {}});
+    script.directives.push_back({t, DirectiveKind::Stop, {}, line});
   } else {
     return Fail(error, line, "unknown command " + Quote(verb));
   }
@@ -256,6 +260,26 @@ std::optional<Script> LoadScript(const std::string& path, ScriptError& error) {
   ::close(fd);
   if (!error.message.empty()) return std::nullopt;
   return ParseScript(text, error);
+}
+
+std::optional<std::filesystem::path> OutputPath(const std::filesystem::path& dir,
+                                                const std::string& name) {
+  std::error_code ec;
+  const auto base = std::filesystem::weakly_canonical(dir.empty() ? "." : dir, ec);
+  if (ec) return std::nullopt;
+  const auto target = std::filesystem::weakly_canonical(base / name, ec);
+  if (ec) return std::nullopt;
+  const auto inside = target.lexically_relative(base);
+  if (inside.empty() || inside == "." || *inside.begin() == "..") return std::nullopt;
+  return target;
+}
+
+bool CheckOutputs(const Script& script, const std::filesystem::path& dir, ScriptError& error) {
+  for (const Directive& d : script.directives) {
+    if (d.kind != DirectiveKind::Stop && !OutputPath(dir, d.argument))
+      return Fail(error, d.line, Quote(d.argument) + " leads out of the output directory");
+  }
+  return true;
 }
 
 std::string FormatTimeOfDay(int cs) {

@@ -18,6 +18,7 @@
 // kMaxLineBytes.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,7 +33,8 @@ enum class DirectiveKind { Screenshot, State, Stop };
 struct Directive {
   platform::VirtualTime time = 0;
   DirectiveKind kind = DirectiveKind::Stop;
-  std::string argument;
+  std::string argument;  // the output name of a screenshot or state line
+  int line = 0;          // where the script has it
 };
 
 struct Script {
@@ -52,6 +54,13 @@ constexpr size_t kMaxLineBytes = 4096;
 // Parses a script; on failure returns nullopt and fills `error` naming the line.
 std::optional<Script> ParseScript(std::string_view text, ScriptError& error);
 std::optional<Script> LoadScript(const std::string& path, ScriptError& error);
+
+// The file an output name stands for inside `dir` (the names are checked by ParseScript: not
+// absolute, no ".." part), or nullopt when it would lie outside it through a symbolic link.
+std::optional<std::filesystem::path> OutputPath(const std::filesystem::path& dir,
+                                                const std::string& name);
+// Every output name of the script, checked against `dir` as it stands now.
+bool CheckOutputs(const Script& script, const std::filesystem::path& dir, ScriptError& error);
 
 // Writes events in the same format (for --record).
 std::string FormatEvent(const platform::InputEvent& event);

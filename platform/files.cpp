@@ -435,25 +435,67 @@ void LineLog::Fail(int error_number) {
 
 // --- Atomic write-back ---
 
-int WriteFileAtomically(const fs::path& path, const std::vector<uint8_t>& bytes,
-                        std::optional<size_t> fail_after) {
+namespace {
+
+int WriteInPlace(const fs::path& path, std::string_view bytes, std::string* why) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  bool ok = fd >= 0 && WriteAll(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  const int error_number = errno;
+  if (fd >= 0) ok = ::close(fd) == 0 && ok;
+  if (ok) return 0;
+  if (why) *why = std::strerror(error_number);
+  return kDiskWriteError;
+}
+
+}  // namespace
+
+int WriteFileAtomically(const fs::path& given, std::string_view bytes,
+                        std::optional<size_t> fail_after, std::string* why) {
+  struct stat old_stat;
+  const bool exists = ::stat(given.c_str(), &old_stat) == 0;
+  // Renamed over, a device would be gone for the whole machine.
+  if (exists && !S_ISREG(old_stat.st_mode)) return WriteInPlace(given, bytes, why);
+  std::error_code ec;
+  const fs::path path = exists && fs::is_symlink(given, ec) ? fs::canonical(given, ec) : given;
+  if (ec) {
+    if (why) *why = ec.message();
+    return kDiskWriteError;
+  }
+
   fs::path temp;
   int fd = CreateTemporary(path, temp);
-  if (fd < 0) return kDiskWriteError;
-
+  if (fd < 0) {
+    if (why) *why = std::strerror(errno);
+    return kDiskWriteError;
+  }
   // The new file keeps the permissions of the one it replaces.
-  struct stat old_stat;
-  if (::stat(path.c_str(), &old_stat) == 0) ::fchmod(fd, old_stat.st_mode & 07777);
+  if (exists) ::fchmod(fd, old_stat.st_mode & 07777);
 
   size_t count = fail_after ? std::min(*fail_after, bytes.size()) : bytes.size();
-  bool ok = WriteAll(fd, bytes.data(), count) && !fail_after && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
+  // A failure injected after `fail_after` bytes stands for a full disk or a crash before the
+  // rename.
+  bool ok = WriteAll(fd, reinterpret_cast<const uint8_t*>(bytes.data()), count) && !fail_after &&
+            ::fsync(fd) == 0;
+  int error_number = fail_after ? ENOSPC : errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error_number = errno;
+  }
   if (ok && ::rename(temp.c_str(), path.c_str()) == 0) {
     SyncDirectory(path);
     return 0;
   }
+  if (ok) error_number = errno;
   ::unlink(temp.c_str());
+  if (why) *why = std::strerror(error_number);
   return kDiskWriteError;
+}
+
+bool WriteWholeFile(const fs::path& path, std::string_view bytes, std::string& error) {
+  std::string why;
+  if (WriteFileAtomically(path, bytes, std::nullopt, &why) == 0) return true;
+  error = "cannot write " + path.string() + " (" + why + ")";
+  return false;
 }
 
 }  // namespace platform

@@ -150,9 +150,22 @@ class LineLog {
   std::string error_;
 };
 
-// Writes `bytes` to `path` through a temporary file in the same directory that is flushed and
-// renamed over it. Returns a run-time error number, 0 on success.
-int WriteFileAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
-                        std::optional<size_t> fail_after = std::nullopt);
+// Writes `bytes` to `path` whole or not at all: through a temporary file in the same directory
+// that is flushed and renamed over it, replacing only a regular file (a link to one replaces the
+// file it names). A device, a pipe or a terminal (/dev/full, /dev/stdout, a FIFO) is written in
+// place instead, never replaced. Returns a run-time error number, 0 on success; `why` gets the
+// system's reason for a failure.
+int WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                        std::optional<size_t> fail_after = std::nullopt,
+                        std::string* why = nullptr);
+inline int WriteFileAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
+                               std::optional<size_t> fail_after = std::nullopt) {
+  return WriteFileAtomically(
+      path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+      fail_after);
+}
+
+// The same, for a file the program writes for the user: false with a one-line reason in `error`.
+bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes, std::string& error);
 
 }  // namespace platform

@@ -1,10 +1,27 @@
 #include "hosts/headless/headless_host.h"
 
+#include <csignal>
 #include <cstdio>
 
 #include "platform/runtime.h"
 
 namespace hosts {
+
+namespace {
+
+// The signal that asked the run to end; a signal handler can do no more than note it.
+volatile std::sig_atomic_t stop_signal = 0;
+
+void NoteStopSignal(int signal_number) {
+  stop_signal = signal_number;
+}
+
+}  // namespace
+
+void StopOnTerminationSignals() {
+  std::signal(SIGTERM, NoteStopSignal);
+  std::signal(SIGINT, NoteStopSignal);
+}
 
 HeadlessHost::HeadlessHost(Script script, platform::VirtualTime stop_at)
     : core_(stop_at, errors), recorder_(core_) {
@@ -12,14 +29,15 @@ HeadlessHost::HeadlessHost(Script script, platform::VirtualTime stop_at)
   recorder_.on_error = [this](const std::string& message) { errors.push_back(message); };
 }
 
-bool HeadlessHost::OpenSpeakerLog(const std::string& path) {
-  std::string error;
+bool HeadlessHost::OpenSpeakerLog(const std::string& path, std::string& error) {
   return core_.speaker_log.Open(path, error);
 }
 
 void HeadlessHost::Core::Advance(platform::VirtualTime from, platform::VirtualTime,
                                  std::vector<platform::InputEvent>&) {
   if (from >= stop_at_) throw platform::ProgramStop{0, false};
+  // Ended from outside: the program stops the normal way, and says how it was ended.
+  if (stop_signal != 0) throw platform::ProgramStop{128 + stop_signal, false};
 }
 
 void HeadlessHost::Core::SpeakerChanged(platform::VirtualTime at, int freq_hz) {

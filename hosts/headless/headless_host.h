@@ -15,6 +15,10 @@
 
 namespace hosts {
 
+// From now on SIGTERM and SIGINT end a headless run as its stop time does (the exit chain runs,
+// the final state is written), with the exit code 128 + the signal's number.
+void StopOnTerminationSignals();
+
 class HeadlessHost : public platform::Host {
  public:
   // `stop_at` ends the run (a normal program stop) when virtual time reaches it.
@@ -30,7 +34,7 @@ class HeadlessHost : public platform::Host {
   void Attach(const platform::Screen& screen) override { recorder_.Attach(screen); }
 
   // Each speaker change as a line "<ms with 3 decimals> <hz>" (0 for silence).
-  bool OpenSpeakerLog(const std::string& path);
+  bool OpenSpeakerLog(const std::string& path, std::string& error);
   // Writes what the script feeds to the PC, and the stop, as a recording.
   bool Record(const std::string& path, int start_centiseconds, std::string& error) {
     return recorder_.Record(path, start_centiseconds, error);
@@ -38,7 +42,7 @@ class HeadlessHost : public platform::Host {
   // Where the script's screenshots and state files go.
   void SetOutputDir(const std::filesystem::path& dir) { recorder_.output_dir = dir; }
   // The game's state for the "state FILE" directive; unset, the directive is refused.
-  void OnState(std::function<bool(const std::filesystem::path& path)> write) {
+  void OnState(std::function<bool(const std::filesystem::path& path, std::string& error)> write) {
     recorder_.write_state = std::move(write);
   }
   // Files that could not be written, for the caller's report.

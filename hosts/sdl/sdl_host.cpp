@@ -152,7 +152,7 @@ class SdlHost : public platform::Host {
   void TakeScreenshot();
 
  public:
-  bool WriteScreenshot(const std::filesystem::path& path);
+  bool WriteScreenshot(const std::filesystem::path& path, std::string& error);
   // Told the name of every screenshot the player takes, before it is written.
   std::function<void(const std::string& name)> on_screenshot;
 
@@ -466,19 +466,23 @@ void SdlHost::TakeScreenshot() {
     // The line is in the recording before the picture is on the disk, so that whoever sees the
     // picture finds it.
     if (on_screenshot) on_screenshot(name);
-    WriteScreenshot(path);
+    if (std::string error; !WriteScreenshot(path, error)) {
+      if (options_.on_error) {
+        options_.on_error(error);
+      } else {
+        std::cerr << "kroly: " << error << "\n";
+      }
+    }
     return;
   }
 }
 
-bool SdlHost::WriteScreenshot(const std::filesystem::path& path) {
+bool SdlHost::WriteScreenshot(const std::filesystem::path& path, std::string& error) {
+  error = "cannot write the screenshot " + path.lexically_normal().string();
   if (screen_ == nullptr) return false;
   Frame frame;
   RenderFrame(*screen_, true, frame);
-  if (!WritePng(path.string(), RgbOf(frame), frame.width, frame.height)) {
-    std::cerr << "kroly: cannot write the screenshot " << path.lexically_normal().string() << "\n";
-    return false;
-  }
+  if (!WritePng(path.string(), RgbOf(frame), frame.width, frame.height, &error)) return false;
   std::cerr << "kroly: screenshot " << path.lexically_normal().string() << "\n";
   return true;
 }
@@ -615,8 +619,8 @@ class RecordedSdlHost : public platform::Host {
       : window_(std::make_unique<SdlHost>(options)), recorder_(*window_) {
     window_->on_screenshot = [this](const std::string& name) { recorder_.NoteScreenshot(name); };
     recorder_.output_dir = options.game_dir;
-    recorder_.write_screenshot = [this](const std::filesystem::path& path) {
-      return window_->WriteScreenshot(path);
+    recorder_.write_screenshot = [this](const std::filesystem::path& path, std::string& error) {
+      return window_->WriteScreenshot(path, error);
     };
     recorder_.write_state = options.write_state;
     recorder_.on_error = options.on_error;

@@ -30,7 +30,7 @@ struct SdlOptions {
   // Mickeys per 100 counts of pointer motion. The conversion does not depend on the window's
   // size, so a cell of the game takes the same hand movement at every scale.
   int mouse_speed = 100;
-  std::filesystem::path game_dir = ".";  // where screenshots go, the replay's too
+  std::filesystem::path game_dir = ".";  // the output directory: screenshots, a replay's files
   std::string title = "kroly";
   // --record: the player's input is written here, in the script format, from this time of day.
   std::string record_path;
@@ -38,7 +38,7 @@ struct SdlOptions {
   // --replay: input comes from this script instead of the player, until it runs out.
   std::optional<Script> replay;
   // Writes the game's state for a replay's state line; unset, such a line is refused.
-  std::function<bool(const std::filesystem::path& path)> write_state;
+  std::function<bool(const std::filesystem::path& path, std::string& error)> write_state;
   // Told every file that could not be written, in one line; unset, it goes to stderr.
   std::function<void(const std::string& message)> on_error;
   // For benchmarks: says on stderr when the first picture is shown, and at the end what the

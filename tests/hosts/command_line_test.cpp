@@ -67,6 +67,8 @@ TEST_F(CommandLineTest, BadScriptsAndOptionsGetOneShortLineAndExitCodeTwo) {
       {"--headless --script fine.txt --scale 3", "--scale"},
       {"--headless --script fine.txt --test-pattern", "--test-pattern"},
       {"--headless --script fine.txt --mute", "--mute"},
+      {"--headless --script fine.txt --gpu", "--gpu"},
+      {"--headless --script fine.txt --figures", "--figures"},
       {"--headless --script fine.txt --data missing", "no directory 'missing'"},
       {"--headless --script fine.txt --" + std::string(5000, 'z'), "unknown option"},
   };

@@ -129,7 +129,7 @@ TEST_F(RecorderTest, ARecordingHoldsTheInputTheScreenshotsAndTheStopAndReplaysAl
   Recorder replay(nobody);
   replay.output_dir = dir_;
   std::vector<fs::path> shots;
-  replay.write_screenshot = [&](const fs::path& path) {
+  replay.write_screenshot = [&](const fs::path& path, std::string&) {
     shots.push_back(path);
     return true;
   };
@@ -152,7 +152,10 @@ TEST_F(RecorderTest, WhatCannotBeWrittenIsSaidInALine) {
   PlayerHost player;
   Recorder recorder(player);
   recorder.Replay(ParseOrDie("0 state now.txt\n0 screenshot shot.png\n8 stop\n"));
-  recorder.write_screenshot = [](const fs::path&) { return false; };
+  recorder.write_screenshot = [](const fs::path& path, std::string& error) {
+    error = "cannot write " + path.string();
+    return false;
+  };
   std::vector<std::string> messages;
   recorder.on_error = [&](const std::string& m) { messages.push_back(m); };
   std::vector<InputEvent> input;

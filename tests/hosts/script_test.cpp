@@ -86,9 +86,10 @@ TEST(HeadlessHost, ScreenshotsAndStopFollowTheScript) {
   const std::string png = testing::TempDir() + "headless_shot.png";
   std::filesystem::remove(png);
   hosts::ScriptError error;
-  auto script = hosts::ParseScript("100 screenshot " + png + "\n200 stop\n", error);
+  auto script = hosts::ParseScript("100 screenshot headless_shot.png\n200 stop\n", error);
   ASSERT_TRUE(script);
   hosts::HeadlessHost host(std::move(*script), platform::UnitsFromMs(10'000));
+  host.SetOutputDir(testing::TempDir());
   platform::Pc pc({}, host);
   const int code = pc.runtime.Run([&] {
     pc.graph.InitGraph(platform::kDriverVga, platform::kModeVgaHigh);

@@ -120,10 +120,10 @@ TEST(Keyboard, ScriptKeysArriveWithScanCodeAndCharacter) {
     uint8_t scan, ch;
   };
   const Case cases[] = {
-      {"key Esc", 0x01, 27},  {"key P", 0x19, 'p'},     {"key s", 0x1F, 's'},
-      {"key Up", 0x48, 0},    {"key KP8", 0x48, '8'},   {"key KPEnter", 0x1C, 13},
-      {"key Left", 0x4B, 0},  {"key #1F:13", 0x1F, 0x13},  // Ctrl+S
-      {"type Q", 0x10, 'Q'},  {"type \x84", 0x00, 0x84},   // a German letter, typed
+      {"key Esc", 0x01, 27}, {"key P", 0x19, 'p'},       {"key s", 0x1F, 's'},
+      {"key Up", 0x48, 0},   {"key KP8", 0x48, '8'},     {"key KPEnter", 0x1C, 13},
+      {"key Left", 0x4B, 0}, {"key #1F:13", 0x1F, 0x13},  // Ctrl+S
+      {"type Q", 0x10, 'Q'}, {"type \x84", 0x00, 0x84},   // a German letter, typed
   };
   for (const Case& c : cases) {
     Machine m(ParseOrDie(std::string("10 ") + c.line + "\n"));
@@ -190,8 +190,9 @@ struct MouseEvent {
 
 TEST(Mouse, MickeysBecomePixelsByTheRatioWithinTheRanges) {
   // Slow moves (under the double-speed threshold of 3840 mickeys a second), then a click.
-  Machine m(ParseOrDie("500 mouse move 400 0\n1000 mouse move 0 -300\n4000 mouse move -10000 0\n"
-                       "4100 mouse down left\n4101 mouse up left\n"));
+  Machine m(
+      ParseOrDie("500 mouse move 400 0\n1000 mouse move 0 -300\n4000 mouse move -10000 0\n"
+                 "4100 mouse down left\n4101 mouse up left\n"));
   ASSERT_EQ(m.pc.mouse.Reset(), 0xFFFF);
   std::vector<MouseEvent> seen;
   m.pc.mouse.SetEventHandler(31, [&](uint16_t mask, uint16_t, int x, int y) {
@@ -257,7 +258,8 @@ TEST(Speaker, LowRequestsChangeNothingAndEveryChangeIsStamped) {
   const std::string log = testing::TempDir() + "speaker.log";
   {
     Machine m;
-    ASSERT_TRUE(m.host.OpenSpeakerLog(log));
+    std::string error;
+    ASSERT_TRUE(m.host.OpenSpeakerLog(log, error)) << error;
     m.pc.Sound(1000);
     m.pc.Delay(25);
     m.pc.Sound(18);  // too low: the 1000 Hz tone goes on

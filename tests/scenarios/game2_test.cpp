@@ -131,7 +131,7 @@ TEST(Game2Scenario, ChosenSteeredAndRecordedWithTheMouse) {
   session.Add(menu, "mouse move -400 0");
   session.Add(menu + 200, "mouse move 0 200");
   hand.Click(menu + 400, "left");
-  session.Add(menu + 500, "state " + (session.dir() / "chosen.state").string());
+  session.Add(menu + 500, "state chosen.state");
   session.Add(menu + 600, "mouse move 400 0");
   for (int i = 0; i < 3; ++i) session.Add(menu + 800 + 200 * i, "mouse move 0 200");
   hand.Click(menu + 1500, "left");
@@ -201,27 +201,27 @@ TEST(Game2Scenario, ChosenSteeredAndRecordedWithTheMouse) {
   session.Add(closed + 3100, "key Enter");
   hand.Click(closed + 6000, "left");
   const int64_t help = closed + 9000;
-  session.Add(help - 100, "screenshot " + (session.dir() / "menu_after_game.png").string());
+  session.Add(help - 100, "screenshot menu_after_game.png");
   // The help text of GAME 2: the pointer is back on row 20, column 10 of the menu, whose
   // highlight is on its first item again. In the viewer a line takes 100 mickeys.
   hand.Click(help, "left");
-  session.Add(help + 1000, "screenshot " + (session.dir() / "help_top.png").string());
+  session.Add(help + 1000, "screenshot help_top.png");
   session.Add(help + 1100, "key Down");
-  session.Add(help + 1300, "screenshot " + (session.dir() / "help_key_down.png").string());
+  session.Add(help + 1300, "screenshot help_key_down.png");
   session.Add(help + 1400, "key Up");
   session.Add(help + 1600, "mouse move 0 100");  // without the right button: nothing
-  session.Add(help + 1800, "screenshot " + (session.dir() / "help_no_button.png").string());
+  session.Add(help + 1800, "screenshot help_no_button.png");
   session.Add(help + 1900, "mouse down right");
   session.Add(help + 2000, "mouse move 0 100");
   session.Add(help + 2200, "mouse move 0 100");
   session.Add(help + 2400, "mouse move 0 -100");
   session.Add(help + 2500, "mouse move 600 0");  // sideways: nothing
-  session.Add(help + 2700, "screenshot " + (session.dir() / "help_mouse_down.png").string());
+  session.Add(help + 2700, "screenshot help_mouse_down.png");
   session.Add(help + 2800, "mouse up right");
   hand.Click(help + 3000, "left");
   // Back in the menu (pointer on row 20 again): one cell up wraps the highlight to Quit.
   session.Add(help + 5000, "mouse move 0 -200");
-  session.Add(help + 5200, "screenshot " + (session.dir() / "menu_quit.png").string());
+  session.Add(help + 5200, "screenshot menu_quit.png");
   hand.Click(help + 5400, "left");
 
   EXPECT_EQ(session.Run(help + 9000), 0) << session.Output("stderr.txt");

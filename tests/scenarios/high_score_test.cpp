@@ -105,9 +105,9 @@ int64_t EnterName(Session& session, const GameOver& over, const std::string& nam
   const int64_t c = over.crash_ms;
   session.Add(c + kReading, "key Left");  // closes the last crash message
   session.Add(c + 5600, "type " + name);
-  session.Add(c + 5700, "screenshot " + (session.dir() / "prompt.png").string());
+  session.Add(c + 5700, "screenshot prompt.png");
   session.Add(c + 5800, "key Enter");
-  session.Add(c + 7000, "screenshot " + (session.dir() / "table.png").string());
+  session.Add(c + 7000, "screenshot table.png");
   session.Add(c + 7500, "key Enter");
   return c + 7000;
 }

@@ -116,7 +116,7 @@ TEST(Play, EscEndsTheGameAndQuitEndsTheProgram) {
   ASSERT_TRUE(fed);
   const int64_t t = fed->time_ms + 1;
   session.Add(t, "key Esc");
-  session.Add(t + 1000, "screenshot " + (session.dir() / "menu.png").string());
+  session.Add(t + 1000, "screenshot menu.png");
   const auto menu = session.Sample(t + 1001, t + 1002);
   ASSERT_EQ(menu.size(), 1u);
   // Back in the title menu, with a fresh game's values.
@@ -148,7 +148,7 @@ TEST(Play, TheScreenShowsTheBodyTheFoodAndTheStatusBar) {
   ASSERT_TRUE(fed);
   const int64_t t = fed->time_ms;
   const auto shot = session.dir() / "play.png";
-  session.Add(t, "screenshot " + shot.string());
+  session.Add(t, "screenshot play.png");
   const auto same = session.Sample(t, t + 1);
   ASSERT_EQ(same.size(), 1u);
   const State& s = same[0];
@@ -212,9 +212,9 @@ TEST(Play, AReplayedScriptGivesTheSameScreensAndState) {
   std::vector<std::string> first;
   for (int run = 0; run < 2; ++run) {
     const std::vector<std::string> directives = {
-        std::to_string(fed->time_ms - 500) + " screenshot " + (session.dir() / "a.png").string(),
-        std::to_string(fed->time_ms) + " screenshot " + (session.dir() / "b.png").string(),
-        std::to_string(fed->time_ms + 1) + " state " + (session.dir() / "c.state").string()};
+        std::to_string(fed->time_ms - 500) + " screenshot a.png",
+        std::to_string(fed->time_ms) + " screenshot b.png",
+        std::to_string(fed->time_ms + 1) + " state c.state"};
     session.Run(fed->time_ms + 3000, directives,
                 "--speaker-log \"" + (session.dir() / "speaker.log").string() + "\"");
     std::vector<std::string> files = {read(session.dir() / "a.png"), read(session.dir() / "b.png"),

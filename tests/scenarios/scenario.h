@@ -102,7 +102,7 @@ class Session {
   std::vector<State> Sample(int64_t from_ms, int64_t until_ms, int step_ms = 8) {
     std::vector<std::string> extra;
     for (int64_t t = from_ms; t < until_ms; t += step_ms)
-      extra.push_back(std::to_string(t) + " state " + (dir_ / ("s" + std::to_string(t))).string());
+      extra.push_back(std::to_string(t) + " state s" + std::to_string(t));  // in the game directory
     Run(until_ms, extra);
     std::vector<State> states;
     for (int64_t t = from_ms; t < until_ms; t += step_ms) {
@@ -351,10 +351,10 @@ struct Replay {
   }
   // Directives may come in any order; the script is sorted by time when written.
   void State(int64_t ms, const std::string& name) {
-    directives_.push_back({ms, "state " + Path(name)});
+    directives_.push_back({ms, "state " + name});  // in the game directory
   }
   void Screenshot(int64_t ms, const std::string& name) {
-    directives_.push_back({ms, "screenshot " + Path(name)});
+    directives_.push_back({ms, "screenshot " + name});
   }
   std::string Path(const std::string& name) const { return (dir / name).string(); }
 
