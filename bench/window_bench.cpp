@@ -30,7 +30,7 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 // Phases of the replayed session, in seconds from the program's start.
-constexpr int kTitleFrom = 3, kTitleTo = 13;  // the title screen, nothing moving
+constexpr int kTitleFrom = 7, kTitleTo = 13;  // the title menu, still since 5 s
 constexpr int kEnter = 14;                    // GAME 1 starts
 constexpr int kPlayFrom = 16, kPlayTo = 36;   // the serpent on its way
 constexpr int kStop = 37;
@@ -180,7 +180,10 @@ Server StartServer(const std::string& size) {
 
 std::string Session() {
   std::ostringstream s;
-  s << "time 12:00:00.00\n" << kEnter * 1000 << " key Enter\n";
+  // The title menu's fourth item, Run, starts GAME 1.
+  s << "time 12:00:00.00\n";
+  for (int i = 3; i > 0; --i) s << kEnter * 1000 - 200 * i << " key Down\n";
+  s << kEnter * 1000 << " key Enter\n";
   // Up runs the serpent through the level; after a crash the next one plays on.
   for (int t = kEnter + 1; t < kStop; ++t) s << t * 1000 << " key Up\n";
   s << kStop * 1000 << " stop\n";

@@ -33,10 +33,11 @@ constexpr auto kFramePeriod = std::chrono::microseconds(16'667);
 constexpr auto kPumpPeriod = std::chrono::microseconds(1'900);
 // While nothing is heard and the picture has stood still this long, the game may fall behind the
 // wall clock by up to the slack and catch up in one go: a menu that polls the keyboard every
-// millisecond then wakes the machine a hundred times a second instead of five hundred. Keys
-// reach it at most the slack later; a sound that starts is heard at once, as the game is behind.
+// millisecond then wakes the machine about thirty times a second instead of five hundred. Keys
+// reach it at most the slack later, and only the first after a still moment; a sound that
+// starts is heard at once, as the game is behind.
 constexpr auto kStillBefore = std::chrono::milliseconds(500);
-constexpr auto kStillSlack = std::chrono::milliseconds(10);
+constexpr auto kStillSlack = std::chrono::milliseconds(30);
 // The text cursor blinks as the card blinks it: 16 frames on, 16 off at 70 Hz.
 constexpr VirtualTime kCursorHalfPeriod = platform::UnitsFromMs(229);
 
@@ -170,6 +171,8 @@ class SdlHost : public platform::Host {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int texture_width_ = 0, texture_height_ = 0;
+  SDL_Texture* prescaled_ = nullptr;  // the picture at a whole multiple, for a smooth last step
+  int prescaled_width_ = 0, prescaled_height_ = 0;
   const platform::Screen* screen_ = nullptr;
 
   Pacer pacer_;
@@ -202,6 +205,7 @@ SdlHost::~SdlHost() {
   if (options_.figures) ReportFigures();
   speaker_.reset();
   if (canvas_) SDL_FreeSurface(canvas_);
+  if (prescaled_) SDL_DestroyTexture(prescaled_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -295,6 +299,7 @@ void SdlHost::Advance(VirtualTime from, VirtualTime to, std::vector<InputEvent>&
 }
 
 void SdlHost::Pump(VirtualTime at, std::vector<InputEvent>& out) {
+  const size_t before = out.size();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -326,6 +331,8 @@ void SdlHost::Pump(VirtualTime at, std::vector<InputEvent>& out) {
   }
   translator_.Flush(at, out);
   UpdateCapture();
+  // A key or a click may well bring a sound: the device is ready before the game hears of it.
+  if (speaker_ && out.size() > before) speaker_->Wake();
 }
 
 void SdlHost::OnKeyDown(const SDL_KeyboardEvent& key, VirtualTime at,
@@ -581,9 +588,30 @@ void SdlHost::PresentWithRenderer() {
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   const Rect r = PresentationRect(w, h);
   const SDL_Rect target{r.x, r.y, r.w, r.h};
+  // Sharp at every size: the picture is scaled nearest-neighbour to the smallest whole multiple
+  // that is at least as large as its place, then smoothly down to it, so that every pixel keeps
+  // its share and only the window pixel on its edge mixes (exact at whole multiples).
+  const int kx = std::max(1, (r.w + frame_.width - 1) / frame_.width);
+  const int ky = std::max(1, (r.h + frame_.height - 1) / frame_.height);
+  if (prescaled_ == nullptr || prescaled_width_ != frame_.width * kx ||
+      prescaled_height_ != frame_.height * ky) {
+    if (prescaled_) SDL_DestroyTexture(prescaled_);
+    prescaled_width_ = frame_.width * kx;
+    prescaled_height_ = frame_.height * ky;
+    prescaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                   prescaled_width_, prescaled_height_);
+    if (prescaled_) SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
+  }
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  SDL_Texture* shown = texture_;  // without render targets: nearest-neighbour alone
+  if (prescaled_ != nullptr && SDL_SetRenderTarget(renderer_, prescaled_) == 0) {
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    shown = prescaled_;
+  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderCopy(renderer_, shown, nullptr, &target);
   SDL_RenderPresent(renderer_);
 }
 
@@ -608,8 +636,10 @@ void SdlHost::ReportFigures() {
   };
   std::fprintf(stderr,
                "kroly: speaker latency median %.1f ms, p99 %.1f ms, max %.1f ms over %zu changes; "
-               "%d underruns, %d buffers held for the game, %d callbacks\n",
-               at(0.5), at(0.99), at(1.0), latency.size(), f.underruns, f.held, f.callbacks);
+               "%d underruns, %d buffers held for the game, %d callbacks; closed %d times in "
+               "silences, reopened in at most %.1f ms\n",
+               at(0.5), at(0.99), at(1.0), latency.size(), f.underruns, f.held, f.callbacks,
+               f.sleeps, f.longest_wake_ms);
 }
 
 // The window inside the recorder that both hosts share.

@@ -22,11 +22,26 @@ constexpr double kMaxRateCorrection = 0.005;
 // While the speaker rests, drift beyond this is given up or made up at once: nobody hears it,
 // and the sounds that follow then come out whole even from a device that lags.
 constexpr double kSilentDrift = static_cast<double>(platform::UnitsFromMs(2));
+// A speaker at rest this long has its device closed: a title screen or a menu then costs no
+// sound thread waking every buffer. The next change opens it again.
+constexpr auto kSleepAfter = std::chrono::seconds(2);
 
 }  // namespace
 
 SpeakerOutput::SpeakerOutput(const Pacer& pacer, int volume, bool mute) : pacer_(pacer) {
   synth_.SetAmplitude(mute ? 0.0f : 0.3f * std::clamp(volume, 0, 100) / 100.0f);
+  if (!OpenDevice()) {
+    error_ = SDL_GetError();
+    return;
+  }
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (driver != nullptr && std::string(driver) == "dummy") {
+    // Opens fine but nobody hears it: say so like a missing device.
+    error_ = "only the dummy audio driver is available";
+  }
+}
+
+bool SpeakerOutput::OpenDevice() {
   SDL_AudioSpec want{};
   want.freq = kSampleRate;
   want.format = AUDIO_S16SYS;
@@ -36,16 +51,9 @@ SpeakerOutput::SpeakerOutput(const Pacer& pacer, int volume, bool mute) : pacer_
   want.userdata = this;
   SDL_AudioSpec have{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (device_ == 0) {
-    error_ = SDL_GetError();
-    return;
-  }
-  const char* driver = SDL_GetCurrentAudioDriver();
-  if (driver != nullptr && std::string(driver) == "dummy") {
-    // Opens fine but nobody hears it: say so like a missing device.
-    error_ = "only the dummy audio driver is available";
-  }
+  if (device_ == 0) return false;
   SDL_PauseAudioDevice(device_, 0);
+  return true;
 }
 
 SpeakerOutput::~SpeakerOutput() {
@@ -53,6 +61,7 @@ SpeakerOutput::~SpeakerOutput() {
 }
 
 void SpeakerOutput::Close() {
+  asleep_ = false;
   if (device_ == 0) return;
   closing_ = true;
   // The first buffer at rest steps down softly; once a second one is made, the first has gone
@@ -67,14 +76,48 @@ void SpeakerOutput::Close() {
 
 void SpeakerOutput::Reached(VirtualTime at) {
   reached_ = at;
+  if (device_ == 0) return;
+  if (!quiet_) {
+    quiet_since_.reset();
+    return;
+  }
+  const auto now = WallClock::now();
+  if (!quiet_since_) quiet_since_ = now;
+  if (now - *quiet_since_ < kSleepAfter) return;
+  // At rest all along, so nothing is cut off; the callbacks have ended once it is closed.
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  asleep_ = true;
+  ++figures_.sleeps;
+}
+
+void SpeakerOutput::Wake() {
+  if (!asleep_) return;
+  asleep_ = false;
+  quiet_since_.reset();
+  // The callback starts afresh: at the clock, with nothing owed from before the sleep.
+  playing_ = false;
+  resumed_ = true;
+  const auto start = WallClock::now();
+  if (!OpenDevice()) return;  // the sound is gone; the game plays on silently
+  figures_.longest_wake_ms =
+      std::max(figures_.longest_wake_ms,
+               std::chrono::duration<double, std::milli>(WallClock::now() - start).count());
 }
 
 void SpeakerOutput::Change(VirtualTime at, int hz) {
+  // Silencing a silent speaker changes nothing, and must not keep the device from its rest.
+  if (hz == 0 && told_silent_) return;
+  told_silent_ = hz == 0;
+  Wake();
   if (device_ == 0) return;
-  std::lock_guard lock(mutex_);
-  incoming_.push_back({at, hz});
-  written_.push_back(WallClock::now());
-  quiet_ = false;
+  {
+    std::lock_guard lock(mutex_);
+    incoming_.push_back({at, hz});
+    written_.push_back(WallClock::now());
+    quiet_ = false;
+  }
+  quiet_since_.reset();
 }
 
 void SpeakerOutput::Callback(void* self, Uint8* stream, int bytes) {
@@ -116,7 +159,10 @@ void SpeakerOutput::Fill(int16_t* out, int count) {
   }
   const auto buffer_time = std::chrono::microseconds(1'000'000LL * count / kSampleRate);
   // The device holds this buffer and the one playing; a later call means it played nothing.
-  if (figures_.callbacks++ > 0 && now - last_callback_ > 2 * buffer_time) ++figures_.underruns;
+  const bool resumed = resumed_.exchange(false);
+  if (figures_.callbacks++ > 0 && !resumed && now - last_callback_ > 2 * buffer_time) {
+    ++figures_.underruns;
+  }
   last_callback_ = now;
   if (!pacer_.anchored()) {
     std::fill(out, out + count, 0);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,12 +35,16 @@ class SpeakerOutput {
   // Closes the device early, as the destructor would.
   void Close();
 
-  bool open() const { return device_ != 0; }
+  bool open() const { return device_ != 0 || asleep_; }
   const std::string& error() const { return error_; }
 
   void Change(platform::VirtualTime at, int hz);
-  // The game has told every change up to this time.
+  // The game has told every change up to this time. After a long silence the device is
+  // closed, so that nothing runs while nothing is heard; the next change opens it again.
   void Reached(platform::VirtualTime at);
+  // Opens the device again if it was closed for the silence (the player's input may bring a
+  // sound: it is opened before the game hears of it).
+  void Wake();
   // The speaker rests and nothing is waiting to be played.
   bool quiet() const { return quiet_; }
 
@@ -50,10 +55,13 @@ class SpeakerOutput {
     int underruns = 0;  // the device ran dry: a callback came later than its queue lasted
     int held = 0;       // buffers cut short of the clock because the game had not told yet
     int callbacks = 0;
+    int sleeps = 0;              // the device closed for a silence
+    double longest_wake_ms = 0;  // the longest it took to open it again
   };
   const Figures& figures() const { return figures_; }
 
  private:
+  bool OpenDevice();
   static void Callback(void* self, Uint8* stream, int bytes);
   void Fill(int16_t* out, int count);
   double StepFor(double target);
@@ -69,6 +77,12 @@ class SpeakerOutput {
   std::atomic<bool> closing_{false};
   std::atomic<bool> quiet_{true};
   std::atomic<int> quiet_buffers_{0};  // buffers rendered at rest since closing began
+  // The main program's: whether the device is closed for the silence, and since when the
+  // speaker rests.
+  bool asleep_ = false;
+  bool told_silent_ = true;  // the last change told was to silence
+  std::optional<WallClock::time_point> quiet_since_;
+  std::atomic<bool> resumed_{false};  // the callbacks' gap was a pause, not an underrun
 
   // The callback's own state.
   SquareSynth synth_{kSampleRate};

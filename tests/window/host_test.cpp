@@ -14,7 +14,9 @@
 #include <thread>
 
 #include "hosts/script.h"
+#include "hosts/sdl/pacer.h"
 #include "hosts/sdl/sdl_host.h"
+#include "hosts/sdl/speaker_output.h"
 #include "platform/mouse_driver.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
@@ -450,6 +452,35 @@ TEST_F(SdlHostTest, AGameHeldUpForAMomentSoundsOnUnharmed) {
   });
   // Room for the odd change a busy machine makes late; the four hold-ups alone cost eight.
   EXPECT_LE(DamagedBlips(ReadSamples(file), kBlips), 2);
+}
+
+TEST_F(SdlHostTest, AfterALongSilenceTheDeviceRestsAndTheNextToneIsHeardWhole) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  {
+    Pacer pacer;
+    SpeakerOutput speaker(pacer, 50, false);
+    ASSERT_TRUE(speaker.open());
+    VirtualTime t = 0;
+    const auto run_to = [&](VirtualTime end) {
+      for (; t < end; t += UnitsFromMs(5)) {
+        pacer.WaitUntil(t, t + UnitsFromMs(5));
+        speaker.Reached(t + UnitsFromMs(5));
+      }
+    };
+    run_to(UnitsFromMs(2600));
+    EXPECT_TRUE(speaker.open()) << "a device resting for a silence is still the speaker's";
+    speaker.Change(t, 440);
+    run_to(t + UnitsFromMs(60));
+    speaker.Change(t, 0);
+    run_to(t + UnitsFromMs(60));
+    speaker.Close();
+    const SpeakerOutput::Figures& f = speaker.figures();
+    EXPECT_EQ(f.sleeps, 1);
+    // Both changes came out of the device, in about the usual time.
+    ASSERT_EQ(f.latency_ms.size(), 2u);
+    for (double ms : f.latency_ms) EXPECT_LT(ms, 60) << "heard late";
+  }
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 }  // namespace

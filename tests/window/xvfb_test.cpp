@@ -589,13 +589,20 @@ Runs RunsOf(const std::vector<Rgb>& line, Rgb a, Rgb b) {
 }
 
 // Fullscreen on a 16:9 screen, where 640 x 350 cannot be a whole multiple: with a window manager
-// to carry out the request, and without one, when the program has to do it itself.
-class XvfbFullscreenTest : public XvfbTest, public testing::WithParamInterface<bool> {
+// to carry out the request, and without one, when the program has to do it itself; drawn into
+// the window's pixels, and through the renderer (--gpu).
+struct FullscreenCase {
+  bool window_manager = false;
+  bool gpu = false;
+  const char* name = "";
+};
+
+class XvfbFullscreenTest : public XvfbTest, public testing::WithParamInterface<FullscreenCase> {
  protected:
   void SetUp() override {
     screen_size_ = "1920x1080x24";
     XvfbTest::SetUp();
-    if (HasFatalFailure() || !GetParam()) return;
+    if (HasFatalFailure() || !GetParam().window_manager) return;
     ASSERT_TRUE(HaveTool("matchbox-window-manager")) << "tools/setup.sh test installs it";
     manager_ = std::make_unique<Child>(
         std::vector<std::string>{"matchbox-window-manager", "-use_titlebar", "no"}, Env());
@@ -617,7 +624,9 @@ class XvfbFullscreenTest : public XvfbTest, public testing::WithParamInterface<b
 };
 
 TEST_P(XvfbFullscreenTest, FullscreenFillsTheScreenEvenlyAndComesBack) {
-  StartGame({"--test-pattern", "--scale", "1", "--no-mouse"});
+  std::vector<std::string> args = {"--test-pattern", "--scale", "1", "--no-mouse"};
+  if (GetParam().gpu) args.push_back("--gpu");
+  StartGame(args);
   if (HasFatalFailure()) return;
   const Rect windowed = Geometry();
   ASSERT_GT(windowed.w, 0);
@@ -655,6 +664,8 @@ TEST_P(XvfbFullscreenTest, FullscreenFillsTheScreenEvenlyAndComesBack) {
     const auto [least, most] = std::minmax_element(runs.pure.begin(), runs.pure.end());
     EXPECT_LE(*most - *least, 1) << "unevenly thick";
     EXPECT_LE(runs.longest_edge, 1) << "softer than one pixel";
+    // Nearest-neighbour alone would make some lines a whole window line thicker instead.
+    EXPECT_EQ(runs.longest_edge, 1) << "no mixed line between the stripes";
   }
 
   // Back in the window, where it was and as large as it was.
@@ -688,9 +699,12 @@ TEST_P(XvfbFullscreenTest, FullscreenFillsTheScreenEvenlyAndComesBack) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(WithAndWithoutAWindowManager, XvfbFullscreenTest, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
-                           return info.param ? "WithAWindowManager" : "AloneOnTheScreen";
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutAWindowManager, XvfbFullscreenTest,
+                         testing::Values(FullscreenCase{false, false, "AloneOnTheScreen"},
+                                         FullscreenCase{true, false, "WithAWindowManager"},
+                                         FullscreenCase{false, true, "ThroughTheRenderer"}),
+                         [](const testing::TestParamInfo<FullscreenCase>& info) {
+                           return std::string(info.param.name);
                          });
 
 }  // namespace
