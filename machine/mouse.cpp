@@ -1,5 +1,6 @@
 #include "machine/mouse.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -143,6 +144,10 @@ void MouseSetCell(platform::Pc& pc, MouseState& mouse, int row, int column) {
   mouse.pointer_column = mouse.marker_column = static_cast<int16_t>(column);
   mouse.pointer_row = mouse.marker_row = static_cast<int16_t>(row);
   pc.mouse.SetPosition(column * kCell, row * kCell);
+}
+
+int MenuPointerRow(const MouseState& mouse) {
+  return std::min(20, mouse.rows - 8);
 }
 
 void MouseSetSpeed(platform::Pc& pc, int horizontal, int vertical) {

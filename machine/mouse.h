@@ -54,6 +54,9 @@ constexpr int kDoubleSpeedThreshold = 3840;  // mickeys per second
 // state and the gates until MouseReset.
 bool MouseInit(platform::Pc& pc, MouseState& mouse, DrawingGates& gates, int columns, int rows);
 void MouseSetCell(platform::Pc& pc, MouseState& mouse, int row, int column);
+// The row on which the menus keep the pointer, with room to move every way: row 20, or on the
+// 350-line screen, where row 20 is the range's last and the pointer could not move down, row 12.
+int MenuPointerRow(const MouseState& mouse);
 void MouseSetSpeed(platform::Pc& pc, int horizontal, int vertical);
 void MouseSetRanges(platform::Pc& pc, int min_column, int min_row, int max_column, int max_row);
 void MouseSetHandler(platform::Pc& pc, uint16_t mask, platform::MouseHandler handler);

@@ -38,7 +38,7 @@ void RecentreMouseAtEdge(Game& game) {
   const MouseState& m = game.mouse;
   if (m.pointer_column >= 39 || m.pointer_column <= 0 || m.pointer_row >= game.display.LastRow ||
       m.pointer_row <= 0)
-    MouseSetCell(game.pc, game.mouse, 20, 10);
+    MouseSetCell(game.pc, game.mouse, MenuPointerRow(game.mouse), 10);
 }
 
 void ShowNotFound(platform::Pc& pc) {
@@ -55,7 +55,7 @@ void PageThrough(Game& game, const HelpText& text) {
   mouse.MouseCode = 0;
   uint8_t key = 1;
   if (mouse.MousePresent) {
-    MouseSetCell(game.pc, game.mouse, 20, 10);
+    MouseSetCell(game.pc, game.mouse, MenuPointerRow(game.mouse), 10);
     MouseSetSpeed(game.pc, 255, 50);
   }
   for (;;) {

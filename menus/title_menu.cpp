@@ -229,14 +229,14 @@ void RecentreMouseAtEdge(Game& game) {
   const MouseState& m = game.mouse;
   if (m.pointer_column >= 39 || m.pointer_column <= 0 || m.pointer_row >= game.display.LastRow ||
       m.pointer_row <= 0)
-    MouseSetCell(game.pc, game.mouse, 20, 10);
+    MouseSetCell(game.pc, game.mouse, MenuPointerRow(game.mouse), 10);
 }
 
 }  // namespace
 
 void MarkGameMode(Game& game, TitleMenuState& menu) {
   if (game.mouse.MousePresent) {
-    MouseSetCell(game.pc, game.mouse, 20, 10);
+    MouseSetCell(game.pc, game.mouse, MenuPointerRow(game.mouse), 10);
     MouseSetSpeed(game.pc, 200, 100);
   }
   menu.selector_y = kGame1Y;

@@ -324,6 +324,21 @@ TEST(MouseSpeed, SetsMickeysPerEightPixels) {
   EXPECT_EQ(m.pc.mouse.y(), 21 * 16);
 }
 
+// On the 350-line screen the menus' usual row 20 is the range's last row.
+TEST(MenuPointerRow, LeavesRoomToMoveDownOnBothScreens) {
+  for (int rows : {28, 20}) {
+    SCOPED_TRACE(rows);
+    Mouse m(true, rows);
+    m.mouse.TextViewMode = true;
+    kroly::MouseSetCell(m.pc, m.mouse, kroly::MenuPointerRow(m.mouse), 10);
+    EXPECT_EQ(m.mouse.pointer_row, rows == 28 ? 20 : 12);
+    m.pc.mouse.Button(platform::MouseButton::Right, true);
+    kroly::MouseSetSpeed(m.pc, 255, 50);
+    m.pc.mouse.Move(platform::UnitsFromMs(2000), 0, 100);
+    EXPECT_EQ(m.mouse.MouseCode, 80) << "one line down";
+  }
+}
+
 TEST(PointerDirection, PointsFromTheHeadAlongTheLongerAxisAndTiesGoVertical) {
   struct Case {
     int dc, dr;
