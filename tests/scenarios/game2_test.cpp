@@ -241,3 +241,20 @@ TEST(Game2Scenario, ChosenSteeredAndRecordedWithTheMouse) {
 }
 
 }  // namespace
+
+// Without a mouse the selector keys do nothing: the game stays GAME 1.
+TEST(Game2Scenario, APcWithoutAMouseCannotChooseIt) {
+  for (const bool mouse : {true, false}) {
+    SCOPED_TRACE(mouse);
+    Session session(mouse ? "keys_mouse" : "keys_no_mouse");
+    if (!mouse) session.options = "--no-mouse";
+    int64_t t = scenario::kMenuReady;
+    for (const char* key : {"Left", "Down", "Enter", "Right"})
+      session.Add(t += 50, std::string("key ") + key);
+    session.Add(t + 200, "state " + (session.dir() / "menu.state").string());
+    session.Run(t + 500);
+    const auto menu = scenario::ReadState(session.dir() / "menu.state");
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->Get("mode"), mouse ? 2 : 1);
+  }
+}
