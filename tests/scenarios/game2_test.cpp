@@ -251,7 +251,7 @@ TEST(Game2Scenario, APcWithoutAMouseCannotChooseIt) {
     int64_t t = scenario::kMenuReady;
     for (const char* key : {"Left", "Down", "Enter", "Right"})
       session.Add(t += 50, std::string("key ") + key);
-    session.Add(t + 200, "state " + (session.dir() / "menu.state").string());
+    session.Add(t + 200, "state menu.state");
     session.Run(t + 500);
     const auto menu = scenario::ReadState(session.dir() / "menu.state");
     ASSERT_TRUE(menu);
