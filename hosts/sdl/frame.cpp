@@ -24,7 +24,19 @@ void RenderGraphics(const Screen& screen, IndexFrame& frame) {
   frame.width = screen.width;
   frame.height = screen.height;
   frame.index.resize(static_cast<size_t>(frame.width) * frame.height);
-  for (size_t i = 0; i < frame.index.size(); ++i) frame.index[i] = screen.pixels[i] & 15;
+  // Eight pixels a step: this runs for every frame shown.
+  constexpr uint64_t kLowNibbles = 0x0F0F0F0F0F0F0F0FULL;
+  const uint8_t* in = screen.pixels.data();
+  uint8_t* out = frame.index.data();
+  const size_t count = frame.index.size();
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    uint64_t eight;
+    std::memcpy(&eight, in + i, 8);
+    eight &= kLowNibbles;
+    std::memcpy(out + i, &eight, 8);
+  }
+  for (; i < count; ++i) out[i] = in[i] & 15;
 }
 
 constexpr int kCellWidth = 8;

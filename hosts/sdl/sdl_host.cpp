@@ -160,7 +160,8 @@ class SdlHost : public platform::Host {
  private:
   void PresentIfDue(VirtualTime now, WallClock::time_point wall);
   void Present(VirtualTime now);
-  void PresentOnSurface();
+  // Whether anything was sent.
+  bool PresentOnSurface();
   void PresentWithRenderer();
   void NoteFirstPicture();
   void ReportFigures();
@@ -194,6 +195,7 @@ class SdlHost : public platform::Host {
   SDL_Rect windowed_{};  // the window's place before fullscreen
   ShownScreen shown_;
   bool redraw_ = true;
+  bool moving_ = false;  // the last frame sent differed from the one before
   bool shown_once_ = false;
   WallClock::time_point opened_ = WallClock::now();
   WallClock::time_point next_frame_{};
@@ -503,27 +505,31 @@ void SdlHost::PresentIfDue(VirtualTime now, WallClock::time_point wall) {
 void SdlHost::Present(VirtualTime now) {
   if (screen_ == nullptr) return;
   const bool cursor_lit = (now / kCursorHalfPeriod) % 2 == 0;
-  if (!redraw_ && !Changed(shown_, *screen_, cursor_lit)) return;
+  // In play nearly every frame differs from the one before: comparing the whole screen first
+  // would only find that out, so it is left to the frame's own comparison until a frame comes
+  // out unchanged.
+  if (!redraw_ && !moving_ && !Changed(shown_, *screen_, cursor_lit)) return;
   Remember(shown_, *screen_, cursor_lit);
-  last_change_ = WallClock::now();
   RenderIndexFrame(*screen_, cursor_lit, frame_);
   if (renderer_ != nullptr) {
     PresentWithRenderer();
+    moving_ = false;
   } else {
-    PresentOnSurface();
+    moving_ = PresentOnSurface();
   }
+  if (moving_ || renderer_ != nullptr) last_change_ = WallClock::now();
   NoteFirstPicture();
 }
 
 // Only what changed is scaled and sent; a new window size (however it came about) draws all.
-void SdlHost::PresentOnSurface() {
+bool SdlHost::PresentOnSurface() {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (surface == nullptr) return;
+  if (surface == nullptr) return false;
   const bool direct = surface->format->BytesPerPixel == 4;
   if (!direct && (canvas_ == nullptr || canvas_->w != surface->w || canvas_->h != surface->h)) {
     if (canvas_) SDL_FreeSurface(canvas_);
     canvas_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
-    if (canvas_ == nullptr) return;
+    if (canvas_ == nullptr) return false;
     redraw_ = true;
   }
   SDL_Surface* target = direct ? surface : canvas_;
@@ -540,7 +546,7 @@ void SdlHost::PresentOnSurface() {
   layout.blue_shift = target->format->Bshift;
 
   updated_.clear();
-  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
   auto* pixels = static_cast<uint8_t*>(target->pixels);
   if (whole) {
     for (int y = 0; y < target->h; ++y) {
@@ -558,11 +564,12 @@ void SdlHost::PresentOnSurface() {
   }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   std::swap(drawn_, frame_);
-  if (updated_.empty()) return;
+  if (updated_.empty()) return false;
   if (!direct) {
     for (SDL_Rect& r : updated_) SDL_BlitSurface(canvas_, &r, surface, &r);
   }
   SDL_UpdateWindowSurfaceRects(window_, updated_.data(), static_cast<int>(updated_.size()));
+  return true;
 }
 
 void SdlHost::PresentWithRenderer() {

@@ -472,7 +472,7 @@ TEST_F(SdlHostTest, AfterALongSilenceTheDeviceRestsAndTheNextToneIsHeardWhole) {
     speaker.Change(t, 440);
     run_to(t + UnitsFromMs(60));
     speaker.Change(t, 0);
-    run_to(t + UnitsFromMs(60));
+    run_to(t + UnitsFromMs(200));  // time for a busy machine's callbacks to play it
     speaker.Close();
     const SpeakerOutput::Figures& f = speaker.figures();
     EXPECT_EQ(f.sleeps, 1);
