@@ -11,6 +11,8 @@
 #include <memory>
 
 #include "app/options.h"
+#include "app/places.h"
+#include "app/window_settings.h"
 #include "core/describe_state.h"
 #include "core/game.h"
 #include "hosts/cp437.h"
@@ -26,14 +28,6 @@
 #endif
 
 namespace {
-
-std::filesystem::path DefaultDataDir() {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec && std::filesystem::is_directory(exe.parent_path() / "data"))
-    return exe.parent_path() / "data";
-  return "/usr/local/share/kroly";
-}
 
 int NowCentiseconds() {
   const std::time_t t = std::time(nullptr);
@@ -115,14 +109,33 @@ int RunHeadless(const app::Options& options) {
 }
 
 #if KROLY_HAVE_SDL
-int RunWindow(const app::Options& options) {
+// Only an installed game remembers: run from the build tree it leaves the player's config alone,
+// so that what a developer or a test tries out does not stick.
+app::WindowSettings RememberWindowSettings(const app::WindowChoices& choices, bool installed) {
+  if (!installed) return app::ApplyChoices({}, choices);
+  const auto dir = app::PlayerConfigDir(app::ProcessEnvironment);
+  if (!dir) return app::ApplyChoices({}, choices);
+  const auto file = *dir / "window.conf";
+  const app::WindowSettings remembered = app::LoadWindowSettings(file);
+  const app::WindowSettings settings = app::ApplyChoices(remembered, choices);
+  std::error_code ec;
+  if (settings != remembered || !std::filesystem::exists(file, ec)) {
+    // Not remembering is no reason to refuse a game: say so and play on.
+    std::string error;
+    if (!app::MakePlayerDir(*dir, error) || !app::SaveWindowSettings(file, settings, error))
+      std::cerr << "kroly: " << error << "\n";
+  }
+  return settings;
+}
+
+int RunWindow(const app::Options& options, const app::WindowSettings& settings) {
   hosts::SdlOptions window;
-  window.scale = options.scale;
-  window.fullscreen = options.fullscreen;
-  window.volume = options.volume;
-  window.mute = options.mute;
+  window.scale = settings.scale;
+  window.fullscreen = settings.fullscreen;
+  window.volume = settings.volume;
+  window.mute = settings.mute;
   window.mouse = options.machine.mouse;
-  window.mouse_speed = options.mouse_speed;
+  window.mouse_speed = settings.mouse_speed;
   window.game_dir = OutputDir(options);
   window.record_path = options.record;
   window.figures = options.figures;
@@ -181,6 +194,10 @@ int main(int argc, char** argv) {
     std::cout << app::UsageText();
     return 0;
   }
+  if (options->version) {
+    std::cout << "kroly " KROLY_VERSION "\n";
+    return 0;
+  }
   app::Options o = *options;
   // A mistyped game directory would only show at the end of a game, when the scores are
   // written; a mistyped data directory as the game's own complaint about its missing files.
@@ -190,10 +207,24 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (o.machine.data_dir.empty()) o.machine.data_dir = DefaultDataDir();
+  const app::ProgramPlace place = app::LocateProgram(app::RunningProgram());
+  if (o.machine.data_dir.empty())
+    o.machine.data_dir = place.data_dir.empty() ? o.machine.game_dir : place.data_dir;
+  if (place.installed && !o.dir_given) {
+    const auto dir = app::PlayerDataDir(app::ProcessEnvironment);
+    if (!dir) {
+      std::cerr << "kroly: no home directory for the game's files; give one with --dir\n";
+      return 2;
+    }
+    if (!app::MakePlayerDir(*dir, error)) {
+      std::cerr << "kroly: " << error << "\n";
+      return 2;
+    }
+    o.machine.game_dir = *dir;
+  }
   if (o.headless) return RunHeadless(o);
 #if KROLY_HAVE_SDL
-  return RunWindow(o);
+  return RunWindow(o, RememberWindowSettings(o.window, place.installed));
 #else
   std::cerr << "kroly: this build has no window; run it with --headless\n";
   return 2;

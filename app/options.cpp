@@ -24,10 +24,16 @@ bool ParseInt(const std::string& text, int64_t min, int64_t max, int64_t& out) {
 
 std::string UsageText() {
   return "usage: kroly [options]\n"
-         "  --dir DIR            game directory: score files, and the game's files if present\n"
-         "                       (default: the current directory)\n"
+         "  --help, -h           this text\n"
+         "  --version            the version of the game\n"
+         "  --dir DIR            game directory: score files (hscore1.kry, hscore2.kry),\n"
+         "                       screenshots, recordings, and the game's files if present\n"
+         "                       (default: installed, $XDG_DATA_HOME/kroly, that is\n"
+         "                       ~/.local/share/kroly, made on the first start; run from its\n"
+         "                       build tree, the current directory)\n"
          "  --data DIR           where the game's own files are found when the game directory\n"
-         "                       lacks them (default: the data folder next to the program)\n"
+         "                       lacks them (default: installed, share/kroly beside the\n"
+         "                       program's bin/; in the build tree, data/ beside the program)\n"
          "  --card vga|ega|none  the graphics card of the emulated PC (default vga)\n"
          "  --no-mouse           a PC without a mouse\n"
          "  --machine at|xt      an AT (default) or an older PC without keyboard rate control\n"
@@ -38,9 +44,11 @@ std::string UsageText() {
          "  --record FILE        write the input (the player's, or the script's) for --replay\n"
          "  --replay FILE        play a recording back; in the window the player's keys count\n"
          "                       again once it is over\n"
-         "window:\n"
+         "window (an installed game remembers scale, fullscreen, volume, mute and mouse speed in\n"
+         "$XDG_CONFIG_HOME/kroly/window.conf, that is ~/.config/kroly/window.conf):\n"
          "  --scale N            window size as a multiple of 640 x 480 (default 2)\n"
          "  --fullscreen         start in fullscreen\n"
+         "  --windowed           start in a window after --fullscreen\n"
          "  --mouse-speed PERCENT\n"
          "                       mickeys the game's mouse gets per 100 counts of pointer\n"
          "                       motion (default 100; a cell takes the same hand movement at\n"
@@ -49,6 +57,7 @@ std::string UsageText() {
          "                       the changed pixels\n"
          "  --volume PERCENT     speaker volume (default 50)\n"
          "  --mute               no sound\n"
+         "  --unmute             sound again after --mute\n"
          "  --test-pattern       show a test picture instead of the game (keys: T, G, E, S, Esc)\n"
          "  --figures            say when the first picture is shown and, at the end, the\n"
          "                       speaker's latency and underruns (for benchmarks)\n"
@@ -63,8 +72,8 @@ std::string UsageText() {
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   static const std::set<std::string> kWindowOnly = {
-      "--scale", "--fullscreen", "--volume", "--mute", "--mouse-speed", "--test-pattern", "--gpu",
-      "--figures"};
+      "--scale",  "--fullscreen",  "--volume",       "--windowed", "--mute",
+      "--unmute", "--mouse-speed", "--test-pattern", "--gpu",      "--figures"};
   Options o;
   o.machine.data_dir = "";
   std::string window_option;
@@ -82,6 +91,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     int64_t n = 0;
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--script" || a == "--replay") {
@@ -108,6 +119,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--dir") {
       if (!value(v)) return std::nullopt;
       o.machine.game_dir = v;
+      o.dir_given = true;
     } else if (a == "--output") {
       if (!value(v)) return std::nullopt;
       o.output_dir = v;
@@ -139,27 +151,31 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--scale takes 1 to 8";
         return std::nullopt;
       }
-      o.scale = static_cast<int>(n);
+      o.window.scale = static_cast<int>(n);
     } else if (a == "--mouse-speed") {
       if (!value(v) || !ParseInt(v, 10, 1000, n)) {
         error = "--mouse-speed takes 10 to 1000";
         return std::nullopt;
       }
-      o.mouse_speed = static_cast<int>(n);
+      o.window.mouse_speed = static_cast<int>(n);
     } else if (a == "--gpu") {
       o.gpu = true;
     } else if (a == "--figures") {
       o.figures = true;
     } else if (a == "--fullscreen") {
-      o.fullscreen = true;
+      o.window.fullscreen = true;
+    } else if (a == "--windowed") {
+      o.window.fullscreen = false;
     } else if (a == "--volume") {
       if (!value(v) || !ParseInt(v, 0, 100, n)) {
         error = "--volume takes 0 to 100";
         return std::nullopt;
       }
-      o.volume = static_cast<int>(n);
+      o.window.volume = static_cast<int>(n);
     } else if (a == "--mute") {
-      o.mute = true;
+      o.window.mute = true;
+    } else if (a == "--unmute") {
+      o.window.mute = false;
     } else if (a == "--test-pattern") {
       o.test_pattern = true;
     } else {

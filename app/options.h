@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window_settings.h"
 #include "platform/pc.h"
 
 namespace app {
@@ -20,17 +21,14 @@ struct Options {
   std::optional<int64_t> stop_ms;
   std::optional<int> start_centiseconds;
   platform::MachineConfig machine;
-  // Window.
-  int scale = 2;
-  int mouse_speed = 100;  // mickeys per 100 counts of pointer motion
-  bool fullscreen = false;
-  int volume = 50;  // percent
-  bool mute = false;
+  bool dir_given = false;  // --dir: the game directory is the player's choice
+  // Window: what the options chose; the rest is remembered from earlier starts.
+  WindowChoices window;
   bool test_pattern = false;
   bool gpu = false;      // the window drawn through the graphics card's renderer
-  bool figures = false;  // the window's figures on stderr, for benchmarks  // a picture of the
-                         // host's own instead of the game
+  bool figures = false;  // the window's figures on stderr, for benchmarks
   bool help = false;
+  bool version = false;
 };
 
 // Parses argv; on failure returns nullopt with a one-line message in `error`.

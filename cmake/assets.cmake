@@ -50,6 +50,3 @@ add_custom_target(contact_sheets
   COMMAND contact_sheet ${KROLY_DATA_DIR}/kroly_fg.ld ${CMAKE_BINARY_DIR}/sheets
   DEPENDS ${KROLY_DATA_DIR}/kroly_fg.ld
   COMMENT "Writing the contact sheets into sheets/")
-
-# An installed game finds its own files in share/kroly when the game directory lacks them.
-install(FILES ${kroly_asset_outputs} DESTINATION share/kroly)

@@ -17,6 +17,8 @@ bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int widt
               std::string* error = nullptr);
 bool WriteScreenPng(const std::string& path, const platform::Screen& screen,
                     std::string* error = nullptr);
+// 8-bit RGBA, for pictures with a transparent background (the desktop icons).
+bool WriteRgbaPng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);
 bool ReadPng(const std::string& path, std::vector<uint8_t>& rgb, int& width, int& height);
 
 }  // namespace hosts

@@ -12,9 +12,10 @@ what="${1:-test}"
 packages=(build-essential cmake ninja-build pkg-config zlib1g-dev libsdl2-dev console-data)
 if [ "$what" = test ]; then
   # The test framework, a virtual X server with a window manager and tools to drive it, the
-  # fuzzers, and a peer game the window benchmark measures beside ours.
+  # fuzzers, a peer game the window benchmark measures beside ours, and the validators of the
+  # desktop entry, the AppStream metadata and the manual page.
   packages+=(libgtest-dev xvfb xdotool x11-apps x11-utils x11-xkb-utils imagemagick
-    matchbox-window-manager clang libclang-rt-14-dev snake4)
+    matchbox-window-manager clang libclang-rt-14-dev snake4 desktop-file-utils appstream man-db)
 fi
 
 missing=()
