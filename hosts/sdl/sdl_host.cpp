@@ -14,6 +14,7 @@
 #include "hosts/png.h"
 #include "hosts/recorder.h"
 #include "hosts/sdl/frame.h"
+#include "hosts/sdl/gamepad.h"
 #include "hosts/sdl/pacer.h"
 #include "hosts/sdl/scaler.h"
 #include "hosts/sdl/sdl_input.h"
@@ -179,6 +180,7 @@ class SdlHost : public platform::Host {
   Pacer pacer_;
   std::unique_ptr<SpeakerOutput> speaker_;
   InputTranslator translator_;
+  Gamepad gamepad_;
   std::vector<SDL_Scancode> swallowed_keys_;  // host keys down: their release is ours too
   uint8_t swallowed_buttons_ = 0;             // the click that took the mouse back
   const platform::MouseDriver* mouse_ = nullptr;
@@ -328,6 +330,7 @@ void SdlHost::Pump(VirtualTime at, std::vector<InputEvent>& out) {
         OnWindowEvent(e.window, at, out);
         break;
       default:
+        gamepad_.Handle(e, at, out);
         break;
     }
   }
@@ -409,6 +412,7 @@ void SdlHost::OnWindowEvent(const SDL_WindowEvent& window, VirtualTime at,
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // Keys held when the focus went would otherwise repeat for ever.
       translator_.ReleaseAll(at, input);
+      gamepad_.ReleaseAll(at, input);
       swallowed_keys_.clear();
       focused_ = false;
       UpdateCapture();
