@@ -513,6 +513,83 @@ TEST_F(XvfbTest, GameTwoIsChosenAndSteeredWithTheMouse) {
   EXPECT_TRUE(window_rgb == headless_rgb) << "the replay shows another screen";
 }
 
+// The front door as a player meets it: the intro draws over several frames, the menu's
+// highlight and tempo box answer the keys, and the help text comes up and goes again. Every
+// wait is for a changed picture, with a generous limit, so a busy machine is only slower.
+TEST_F(XvfbTest, TheIntroPlaysTheMenuAnswersAndTheHelpShowsAndLeaves) {
+  StartGame({"--scale", "1", "--dir", dir_.string(), "--mute", "--no-mouse"});
+  if (HasFatalFailure()) return;
+  const Rect window = Geometry();
+  ASSERT_EQ(window.w, 640) << window;
+  // The pixels of a part of the picture (its coordinates at 640 x 480), for comparing frames.
+  const auto area = [&](const Shot& s, int x0, int y0, int x1, int y1) {
+    std::vector<Rgb> pixels;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) pixels.push_back(s.At(window.x + x, window.y + y));
+    }
+    return pixels;
+  };
+  const auto share = [&](const Shot& s, int y0, int y1, const std::function<bool(Rgb)>& is) {
+    int count = 0, all = 0;
+    for (int y = y0; y < y1; y += 2) {
+      for (int x = 0; x < 640; x += 2, ++all) count += is(s.At(window.x + x, window.y + y));
+    }
+    return static_cast<double>(count) / all;
+  };
+  const auto red = [](Rgb c) { return c.r > 150 && c.g < 100 && c.b < 100; };
+  const auto grey = [](Rgb c) { return c == Rgb{170, 170, 170}; };
+  const auto whole = [&](const Shot& s) { return area(s, 0, 0, 640, 480); };
+
+  // The intro: frames that differ, until the title stands still with its lettering and panels.
+  std::vector<std::vector<Rgb>> seen;
+  std::optional<Shot> title;
+  for (auto end = Clock::now() + 60s; Clock::now() < end && !title;) {
+    const auto shot = Screenshot();
+    if (!shot) continue;
+    const auto frame = whole(*shot);
+    if (!seen.empty() && frame == seen.back() && share(*shot, 0, 150, red) > 0.15) {
+      std::this_thread::sleep_for(1500ms);
+      const auto again = Screenshot();
+      if (again && whole(*again) == frame) title = again;
+      continue;
+    }
+    if (seen.empty() || frame != seen.back()) seen.push_back(frame);
+  }
+  ASSERT_TRUE(title) << "the title never stood still";
+  EXPECT_GE(seen.size(), 3u) << "the intro showed no drawing in between";
+
+  // Each key is answered by a change in its part of the screen.
+  const auto after_key = [&](const std::string& key, const std::function<bool(const Shot&)>& done) {
+    Key(key);
+    const auto end = Clock::now() + 20s;
+    std::optional<Shot> shot;
+    while (Clock::now() < end) {
+      shot = Screenshot();
+      if (shot && done(*shot)) return shot;
+      std::this_thread::sleep_for(100ms);
+    }
+    ADD_FAILURE() << key << " was not answered";
+    return shot;
+  };
+  const auto first_item = area(*title, 235, 212, 385, 232);
+  const auto second_item = area(*title, 235, 236, 385, 256);
+  const auto tempo_box = area(*title, 405, 236, 440, 260);
+  const auto moved = after_key("Down", [&](const Shot& s) {
+    return area(s, 235, 212, 385, 232) != first_item && area(s, 235, 236, 385, 256) != second_item;
+  });
+  if (!moved) return;
+  after_key("Return", [&](const Shot& s) { return area(s, 405, 236, 440, 260) != tempo_box; });
+  after_key("Up", [&](const Shot& s) { return area(s, 235, 212, 385, 232) == first_item; });
+  // The help text: the grey page of the text screen, and the title again after Return.
+  after_key("Return", [&](const Shot& s) { return share(s, 0, 480, grey) > 0.5; });
+  const auto back = after_key("Return", [&](const Shot& s) {
+    return share(s, 0, 480, grey) < 0.01 && share(s, 0, 150, red) > 0.15 &&
+           area(s, 235, 212, 385, 232) == first_item;
+  });
+  ASSERT_TRUE(back);
+  EXPECT_NE(area(*back, 405, 236, 440, 260), tempo_box) << "the tempo chosen is forgotten";
+}
+
 TEST_F(XvfbTest, WithoutADisplayTheProgramPointsToTheHeadlessOption) {
   // SDL would fall back on a driver that draws into memory, and the game would run unseen.
   // Without a display the program says so on one line and fails, whatever the environment.
