@@ -36,8 +36,9 @@ std::string Slurp(const fs::path& path) {
 class OutputsTest : public testing::Test {
  protected:
   void SetUp() override {
+    // The process id keeps runs of the suite from different checkouts apart.
     dir_ = fs::path(testing::TempDir()) /
-           ("kroly-outputs-" +
+           ("kroly-outputs-" + std::to_string(::getpid()) + "-" +
             std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(game_dir());
@@ -194,7 +195,11 @@ TEST_F(OutputsTest, AKilledRunLeavesWholeLinesAndWholeFiles) {
   Write(dir_ / "script.txt", script);
   const pid_t pid = Start(
       "--script script.txt --stop 100000000 --record game/rec.txt --speaker-log game/speaker.txt");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // Killed once the game is under way and writing its states, however busy the machine is.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!fs::exists(game_dir() / "now.txt") && std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   ASSERT_EQ(::kill(pid, SIGKILL), 0);
   int status = 0;
   ::waitpid(pid, &status, 0);
@@ -211,9 +216,13 @@ TEST_F(OutputsTest, AKilledRunLeavesWholeLinesAndWholeFiles) {
 }
 
 TEST_F(OutputsTest, SigtermStopsTheRunTheNormalWayWithItsFinalState) {
-  Write(dir_ / "script.txt", "1000 key Enter\n");
+  Write(dir_ / "script.txt", "100 state started.txt\n1000 key Enter\n");
   const pid_t pid = Start("--script script.txt --stop 100000000 --state game/end.txt");
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  // Signalled once it runs, however busy the machine is.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!fs::exists(game_dir() / "started.txt") && std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   ASSERT_EQ(::kill(pid, SIGTERM), 0);
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
