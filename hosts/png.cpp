@@ -43,32 +43,36 @@ int Paeth(int a, int b, int c) {
   return pb <= pc ? b : c;
 }
 
-}  // namespace
-
-bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height,
-              std::string* error) {
-  if (width <= 0 || height <= 0 || rgb.size() < static_cast<size_t>(width) * height * 3) {
+// Pixels of `channels` bytes each (3: RGB, 4: RGBA), 8 bits a channel, as one PNG.
+bool WritePixels(const std::string& path, const std::vector<uint8_t>& pixels, int width, int height,
+                 int channels, std::string* error) {
+  const size_t row_bytes = static_cast<size_t>(width) * channels;
+  if (width <= 0 || height <= 0 || pixels.size() < row_bytes * height) {
     if (error) *error = "no picture to write into " + path;
     return false;
   }
   std::vector<uint8_t> raw;
-  raw.reserve(static_cast<size_t>(height) * (width * 3 + 1));
+  raw.reserve(static_cast<size_t>(height) * (row_bytes + 1));
   for (int y = 0; y < height; ++y) {
     raw.push_back(0);
-    const auto row = rgb.begin() + static_cast<ptrdiff_t>(y) * width * 3;
-    raw.insert(raw.end(), row, row + width * 3);
+    const auto row = pixels.begin() + static_cast<ptrdiff_t>(y * row_bytes);
+    raw.insert(raw.end(), row, row + static_cast<ptrdiff_t>(row_bytes));
   }
   uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
   std::vector<uint8_t> packed(packed_size);
-  if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK)
+  if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 6) !=
+      Z_OK) {
+    if (error) *error = "could not compress the picture for " + path;
     return false;
+  }
   packed.resize(packed_size);
 
   std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<uint8_t> header;
   Put32(header, static_cast<uint32_t>(width));
   Put32(header, static_cast<uint32_t>(height));
-  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, no interlace
+  const uint8_t colour_type = channels == 4 ? 6 : 2;
+  header.insert(header.end(), {8, colour_type, 0, 0, 0});  // no interlace
   PutChunk(out, "IHDR", header);
   PutChunk(out, "IDAT", packed);
   PutChunk(out, "IEND", {});
@@ -77,6 +81,13 @@ bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int widt
       path, std::string_view(reinterpret_cast<const char*>(out.data()), out.size()), why);
   if (!written && error) *error = why;
   return written;
+}
+
+}  // namespace
+
+bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height,
+              std::string* error) {
+  return WritePixels(path, rgb, width, height, 3, error);
 }
 
 bool WriteScreenPng(const std::string& path, const platform::Screen& screen, std::string* error) {
@@ -155,30 +166,7 @@ bool ReadPng(const std::string& path, std::vector<uint8_t>& rgb, int& width, int
 
 bool WriteRgbaPng(const std::string& path, const std::vector<uint8_t>& rgba, int width,
                   int height) {
-  if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4)
-    return false;
-  std::vector<uint8_t> raw;
-  for (int y = 0; y < height; ++y) {
-    raw.push_back(0);
-    const auto row = rgba.begin() + static_cast<ptrdiff_t>(y) * width * 4;
-    raw.insert(raw.end(), row, row + width * 4);
-  }
-  uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
-  std::vector<uint8_t> packed(packed_size);
-  if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK)
-    return false;
-  packed.resize(packed_size);
-  std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<uint8_t> header;
-  Put32(header, static_cast<uint32_t>(width));
-  Put32(header, static_cast<uint32_t>(height));
-  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, no interlace
-  PutChunk(out, "IHDR", header);
-  PutChunk(out, "IDAT", packed);
-  PutChunk(out, "IEND", {});
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-  return static_cast<bool>(file);
+  return WritePixels(path, rgba, width, height, 4, nullptr);
 }
 
 }  // namespace hosts
