@@ -12,19 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 class CommandLineTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(testing::TempDir()) /
-           ("kroly-cli-" + std::to_string(::getpid()) + "-" +
-            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
+  void SetUp() override { dir_ = kroly_test::FreshTestDir("kroly-cli"); }
   void TearDown() override { fs::remove_all(dir_); }
 
   void Write(const std::string& name, const std::string& text) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "hosts/script.h"
+#include "tests/support/test_dir.h"
 
 namespace {
 
@@ -36,11 +37,7 @@ std::string Slurp(const fs::path& path) {
 class OutputsTest : public testing::Test {
  protected:
   void SetUp() override {
-    // The process id keeps runs of the suite from different checkouts apart.
-    dir_ = fs::path(testing::TempDir()) /
-           ("kroly-outputs-" + std::to_string(::getpid()) + "-" +
-            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
+    dir_ = kroly_test::FreshTestDir("kroly-outputs");
     fs::create_directories(game_dir());
   }
   void TearDown() override {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/runtime.h"
+#include "tests/support/test_dir.h"
 
 namespace hosts {
 namespace {
@@ -72,13 +73,7 @@ VirtualTime RunToStop(platform::Host& host, std::vector<InputEvent>& input) {
 
 class RecorderTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(testing::TempDir()) /
-           ("recorder-" + std::to_string(::getpid()) + "-" +
-            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
+  void SetUp() override { dir_ = kroly_test::FreshTestDir("kroly-recorder"); }
   void TearDown() override { fs::remove_all(dir_); }
   fs::path dir_;
 };

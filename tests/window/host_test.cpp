@@ -20,6 +20,7 @@
 #include "platform/mouse_driver.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
+#include "tests/support/test_dir.h"
 
 namespace hosts {
 namespace {
@@ -33,11 +34,7 @@ using platform::VirtualTime;
 class SdlHostTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ =
-        fs::temp_directory_path() / ("kroly-window-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = kroly_test::FreshTestDir("kroly-window");
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("SDL_DISKAUDIODELAY");
