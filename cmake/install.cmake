@@ -96,3 +96,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The libraries the program links (SDL2, zlib, the C++ runtime), found by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(CPack)
+
+# The package on a clean Debian 12 (tools/check-clean-install): it needs root and downloads about
+# 50 MB the first time, so it is a test only when asked for with -DKROLY_CHECK_CLEAN_INSTALL=ON
+# (then `ctest -L clean_install`).
+option(KROLY_CHECK_CLEAN_INSTALL "Test the Debian package on a clean Debian 12 (root, network)" OFF)
+if(KROLY_CHECK_CLEAN_INSTALL)
+  add_test(NAME clean_install COMMAND ${CMAKE_SOURCE_DIR}/tools/check-clean-install)
+  set_tests_properties(clean_install PROPERTIES LABELS "clean_install;package" TIMEOUT 3600
+                                                RUN_SERIAL TRUE)
+endif()

@@ -13,9 +13,11 @@ packages=(build-essential cmake ninja-build pkg-config zlib1g-dev libsdl2-dev co
 if [ "$what" = test ]; then
   # The test framework, a virtual X server with a window manager and tools to drive it, the
   # fuzzers, a peer game the window benchmark measures beside ours, and the validators of the
-  # desktop entry, the AppStream metadata and the manual page.
+  # desktop entry, the AppStream metadata and the manual page; debootstrap for the check of the
+  # package on a clean Debian (tools/check-clean-install).
   packages+=(libgtest-dev xvfb xdotool x11-apps x11-utils x11-xkb-utils imagemagick
-    matchbox-window-manager clang libclang-rt-14-dev snake4 desktop-file-utils appstream man-db)
+    matchbox-window-manager clang libclang-rt-14-dev snake4 desktop-file-utils appstream man-db
+    debootstrap)
 fi
 
 missing=()
