@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/options.h"
 #include "app/places.h"
@@ -111,24 +112,34 @@ int RunHeadless(const app::Options& options) {
 #if KROLY_HAVE_SDL
 // Only an installed game remembers: run from the build tree it leaves the player's config alone,
 // so that what a developer or a test tries out does not stick.
-app::WindowSettings RememberWindowSettings(const app::WindowChoices& choices, bool installed) {
-  if (!installed) return app::ApplyChoices({}, choices);
+std::optional<std::filesystem::path> WindowSettingsFile(bool installed) {
+  if (!installed) return std::nullopt;
   const auto dir = app::PlayerConfigDir(app::ProcessEnvironment);
-  if (!dir) return app::ApplyChoices({}, choices);
-  const auto file = *dir / "window.conf";
-  const app::WindowSettings remembered = app::LoadWindowSettings(file);
+  if (!dir) return std::nullopt;
+  return *dir / "window.conf";
+}
+
+// Not remembering is no reason to refuse a game: say so and play on.
+void KeepWindowSettings(const std::filesystem::path& file, const app::WindowSettings& settings) {
+  std::string error;
+  if (!app::MakePlayerDir(file.parent_path(), error) ||
+      !app::SaveWindowSettings(file, settings, error))
+    std::cerr << "kroly: " << error << "\n";
+}
+
+app::WindowSettings RememberWindowSettings(const app::WindowChoices& choices,
+                                           const std::optional<std::filesystem::path>& file) {
+  if (!file) return app::ApplyChoices({}, choices);
+  const app::WindowSettings remembered = app::LoadWindowSettings(*file);
   const app::WindowSettings settings = app::ApplyChoices(remembered, choices);
   std::error_code ec;
-  if (settings != remembered || !std::filesystem::exists(file, ec)) {
-    // Not remembering is no reason to refuse a game: say so and play on.
-    std::string error;
-    if (!app::MakePlayerDir(*dir, error) || !app::SaveWindowSettings(file, settings, error))
-      std::cerr << "kroly: " << error << "\n";
-  }
+  if (settings != remembered || !std::filesystem::exists(*file, ec))
+    KeepWindowSettings(*file, settings);
   return settings;
 }
 
-int RunWindow(const app::Options& options, const app::WindowSettings& settings) {
+int RunWindow(const app::Options& options, const app::WindowSettings& settings,
+              const std::optional<std::filesystem::path>& settings_file) {
   hosts::SdlOptions window;
   window.scale = settings.scale;
   window.fullscreen = settings.fullscreen;
@@ -154,6 +165,9 @@ int RunWindow(const app::Options& options, const app::WindowSettings& settings) 
   window.write_state = [&](const std::filesystem::path& path, std::string& error) {
     return shown_game && WriteState(*shown_game, path, error);
   };
+  // Fullscreen switched in the window is remembered as if the command line had chosen it.
+  bool fullscreen = settings.fullscreen;
+  window.on_fullscreen = [&](bool on) { fullscreen = on; };
   bool write_failed = false;
   window.on_error = [&](const std::string& message) {
     std::cerr << "kroly: " << message << "\n";
@@ -177,6 +191,11 @@ int RunWindow(const app::Options& options, const app::WindowSettings& settings) 
     }
   });
   ShowLastWords(pc);
+  if (settings_file && fullscreen != settings.fullscreen) {
+    app::WindowSettings now = settings;
+    now.fullscreen = fullscreen;
+    KeepWindowSettings(*settings_file, now);
+  }
   return write_failed && code == 0 ? 1 : code;
 }
 #endif
@@ -224,7 +243,8 @@ int main(int argc, char** argv) {
   }
   if (o.headless) return RunHeadless(o);
 #if KROLY_HAVE_SDL
-  return RunWindow(o, RememberWindowSettings(o.window, place.installed));
+  const auto settings_file = WindowSettingsFile(place.installed);
+  return RunWindow(o, RememberWindowSettings(o.window, settings_file), settings_file);
 #else
   std::cerr << "kroly: this build has no window; run it with --headless\n";
   return 2;

@@ -443,6 +443,7 @@ void SdlHost::ToggleFullscreen() {
   } else {
     EnterFullscreen();
   }
+  if (options_.on_fullscreen) options_.on_fullscreen(fullscreen_);
 }
 
 // Without a window manager nobody acts on the request for fullscreen, so the window is also

@@ -39,6 +39,8 @@ struct SdlOptions {
   std::optional<Script> replay;
   // Writes the game's state for a replay's state line; unset, such a line is refused.
   std::function<bool(const std::filesystem::path& path, std::string& error)> write_state;
+  // Told when the player switches fullscreen on or off (F11, Alt+Enter), so it can be remembered.
+  std::function<void(bool fullscreen)> on_fullscreen;
   // Told every file that could not be written, in one line; unset, it goes to stderr.
   std::function<void(const std::string& message)> on_error;
   // For benchmarks: says on stderr when the first picture is shown, and at the end what the

@@ -68,8 +68,9 @@ class Installed : public ::testing::Test {
     std::ofstream(dir_ / "quit.txt") << "time 12:00:00.00\n5000 key Up\n5050 key Enter\n";
     return Shell("cd " + Quoted(dir_ / "elsewhere") +
                  " && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME" + " HOME=" + Quoted(dir_ / "home") +
-                 " " + env + " " + Quoted(program) + " --headless --stop 20000 --script " +
-                 Quoted(dir_ / "quit.txt") + " " + options + " 2>" + Quoted(dir_ / "stderr.txt"));
+                 " " + env + " " + run_as_ + Quoted(program) +
+                 " --headless --stop 20000 --script " + Quoted(dir_ / "quit.txt") + " " + options +
+                 " 2>" + Quoted(dir_ / "stderr.txt"));
   }
   std::string Stderr() const {
     std::ifstream in(dir_ / "stderr.txt");
@@ -79,6 +80,7 @@ class Installed : public ::testing::Test {
   }
 
   fs::path dir_;
+  std::string run_as_;  // a command that starts the program as another user
   static bool installed_;
 };
 bool Installed::installed_ = false;
@@ -172,7 +174,11 @@ TEST_F(Installed, AMovedInstallationStillFindsItsData) {
 }
 
 TEST_F(Installed, AnUnwritableDataDirectoryIsSaidInOneLine) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+  // Root may write anywhere: as root the game is started as nobody, whom the home is closed to.
+  if (geteuid() == 0) {
+    if (!HaveTool("setpriv")) GTEST_SKIP() << "root may write anywhere, and setpriv is missing";
+    run_as_ = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  }
   fs::permissions(dir_ / "home", fs::perms::owner_read | fs::perms::owner_exec);
   EXPECT_EQ(RunInstalled(), 2);
   fs::permissions(dir_ / "home", fs::perms::owner_all);

@@ -103,6 +103,8 @@ TEST_F(SdlHostTest, WithoutADisplayThereIsNoWindowAndAReason) {
 }
 
 TEST_F(SdlHostTest, HostKeysNeverReachTheGame) {
+  std::vector<bool> fullscreen;  // what the host told of its fullscreen switches
+  options_.on_fullscreen = [&](bool on) { fullscreen.push_back(on); };
   auto host = Open();
   ASSERT_TRUE(host);
   std::vector<InputEvent> input;
@@ -122,6 +124,7 @@ TEST_F(SdlHostTest, HostKeysNeverReachTheGame) {
     EXPECT_EQ(e.time % platform::kUnitsPerMs, 0) << "input lies on whole milliseconds";
   }
   EXPECT_TRUE(fs::exists(dir_ / "kroly-001.png"));
+  EXPECT_EQ(fullscreen, (std::vector<bool>{true, false}));
 }
 
 void PushMouse(Uint32 type, int dx = 0, int dy = 0) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -261,8 +262,8 @@ class XvfbTest : public testing::Test {
   }
 
   // Starts the program and waits for its window.
-  void StartGame(const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {KROLY_BINARY};
+  void StartGame(const std::vector<std::string>& args, const fs::path& program = KROLY_BINARY) {
+    std::vector<std::string> argv = {program.string()};
     argv.insert(argv.end(), args.begin(), args.end());
     game_ = std::make_unique<Child>(argv, Env());
     const auto found = RunCommand(
@@ -588,6 +589,51 @@ TEST_F(XvfbTest, TheIntroPlaysTheMenuAnswersAndTheHelpShowsAndLeaves) {
   });
   ASSERT_TRUE(back);
   EXPECT_NE(area(*back, 405, 236, 440, 260), tempo_box) << "the tempo chosen is forgotten";
+}
+
+TEST_F(XvfbTest, TheInstalledWindowRemembersFullscreenAsItsKeyLeftIt) {
+  // An installation of its own: the program with its data at ../share/kroly. Its config
+  // directory is ~/.config/kroly in the test's home.
+  const fs::path prefix = dir_ / "prefix";
+  fs::create_directories(prefix / "bin");
+  fs::create_directories(prefix / "share/kroly");
+  fs::copy_file(KROLY_BINARY, prefix / "bin/kroly");
+  for (const auto& entry : fs::directory_iterator(fs::path(KROLY_BINARY).parent_path() / "data"))
+    fs::copy_file(entry.path(), prefix / "share/kroly" / entry.path().filename());
+  const fs::path conf = dir_ / ".config/kroly/window.conf";
+  const auto remembered = [&] {
+    std::ifstream in(conf);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const auto size_becomes = [&](int w, int h) {
+    Rect now;
+    for (auto end = Clock::now() + 10s; Clock::now() < end; std::this_thread::sleep_for(100ms)) {
+      now = Geometry();
+      if (now.w == w && now.h == h) break;
+    }
+    return now;
+  };
+
+  StartGame({"--test-pattern", "--no-mouse", "--scale", "1"}, prefix / "bin/kroly");
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(size_becomes(640, 480).w, 640);
+  Key("F11");
+  EXPECT_EQ(size_becomes(1600, 1200).w, 1600);
+  Key("Escape");
+  ASSERT_EQ(game_->Wait(10s), std::optional<int>(0));
+  EXPECT_NE(remembered().find("fullscreen 1\n"), std::string::npos) << remembered();
+
+  // The next start, without options, is fullscreen; leaving it is remembered as well, and the
+  // scale of the command line before stays.
+  StartGame({"--test-pattern", "--no-mouse"}, prefix / "bin/kroly");
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(size_becomes(1600, 1200).w, 1600);
+  Key("alt+Return");
+  EXPECT_EQ(size_becomes(640, 480).w, 640);
+  Key("Escape");
+  ASSERT_EQ(game_->Wait(10s), std::optional<int>(0));
+  EXPECT_NE(remembered().find("fullscreen 0\n"), std::string::npos) << remembered();
+  EXPECT_NE(remembered().find("scale 1\n"), std::string::npos) << remembered();
 }
 
 TEST_F(XvfbTest, WithoutADisplayTheProgramPointsToTheHeadlessOption) {
