@@ -1,5 +1,7 @@
 #include "app/window_settings.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -73,7 +75,9 @@ WindowSettings LoadWindowSettings(const fs::path& file) {
 }
 
 bool SaveWindowSettings(const fs::path& file, const WindowSettings& settings, std::string& error) {
-  const fs::path temporary = file.string() + ".new";
+  // A name of this process's own: two games ending at once do not write into one another's.
+  const fs::path temporary =
+      file.parent_path() / ("." + file.filename().string() + ".new-" + std::to_string(::getpid()));
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out << FormatWindowSettings(settings);

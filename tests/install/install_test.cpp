@@ -62,15 +62,18 @@ class Installed : public ::testing::Test {
   }
 
   // The installed program, headless, started in `elsewhere` with HOME in the test's own home and
-  // `env` set before it; a script that quits through the title menu.
+  // `env` set before it; by default a script that quits through the title menu.
   int RunInstalled(const std::string& env = "", const std::string& options = "",
-                   const fs::path& program = Prefix() / "bin/kroly") {
-    std::ofstream(dir_ / "quit.txt") << "time 12:00:00.00\n5000 key Up\n5050 key Enter\n";
+                   const fs::path& program = Prefix() / "bin/kroly", fs::path script = {}) {
+    if (script.empty()) {
+      script = dir_ / "quit.txt";
+      std::ofstream(script) << "time 12:00:00.00\n5000 key Up\n5050 key Enter\n";
+    }
     return Shell("cd " + Quoted(dir_ / "elsewhere") +
                  " && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME" + " HOME=" + Quoted(dir_ / "home") +
                  " " + env + " " + run_as_ + Quoted(program) +
-                 " --headless --stop 20000 --script " + Quoted(dir_ / "quit.txt") + " " + options +
-                 " 2>" + Quoted(dir_ / "stderr.txt"));
+                 " --headless --stop 20000 --script " + Quoted(script) + " " + options + " 2>" +
+                 Quoted(dir_ / "stderr.txt"));
   }
   std::string Stderr() const {
     std::ifstream in(dir_ / "stderr.txt");
@@ -164,6 +167,40 @@ TEST_F(Installed, TheDataDirectoryFollowsXdgDataHomeOrItsOwnOption) {
   EXPECT_FALSE(fs::exists(dir_ / "elsewhere/relative"));
 }
 
+TEST_F(Installed, TheDosGamesScoreFilesCopiedIntoTheDataDirectoryAreItsLists) {
+  // A GAME 1 list as the DOS game wrote it, and a session that shows the table.
+  const fs::path golden = fs::path(KROLY_SOURCE_DIR) / "tests/golden";
+  const fs::path dos_file = golden / "high_scores.files/hscore1.kry";
+  const fs::path script = golden / "high_scores.script";
+  const fs::path data = dir_ / "home/.local/share/kroly";
+  const auto table = [&](const fs::path& dir) {
+    std::ifstream in(dir / "table.png", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  ASSERT_EQ(RunInstalled("", "", Prefix() / "bin/kroly", script), 0) << Stderr();
+  const std::string empty_table = table(data);
+  fs::remove_all(data);
+
+  fs::create_directories(data);
+  fs::copy_file(dos_file, data / "hscore1.kry");
+  ASSERT_EQ(RunInstalled("", "", Prefix() / "bin/kroly", script), 0) << Stderr();
+  // The table the program shows for that file in a game directory of its own.
+  const fs::path own = dir_ / "own";
+  fs::create_directories(own);
+  fs::copy_file(dos_file, own / "hscore1.kry");
+  ASSERT_EQ(Shell("cd " + Quoted(own) + " && '" KROLY_BINARY "' --headless --dir . --script " +
+                  Quoted(script)),
+            0);
+  ASSERT_FALSE(table(own).empty());
+  EXPECT_EQ(table(data), table(own));
+  EXPECT_NE(table(data), empty_table);
+  std::ifstream copied(data / "hscore1.kry", std::ios::binary),
+      original(dos_file, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copied), {}),
+            std::string(std::istreambuf_iterator<char>(original), {}))
+      << "looking at the table leaves the file as it was";
+}
+
 TEST_F(Installed, AMovedInstallationStillFindsItsData) {
   const fs::path moved = dir_ / "moved";
   fs::copy(Prefix(), moved, fs::copy_options::recursive);
@@ -251,14 +288,19 @@ TEST(WindowSettings, SavedWholeAndLoadedBack) {
   const app::WindowSettings chosen{1, false, 10, true};
   ASSERT_TRUE(app::SaveWindowSettings(file, chosen, error)) << error;
   EXPECT_EQ(app::LoadWindowSettings(file), chosen);
-  EXPECT_FALSE(fs::exists(dir / "window.conf.new"));
+  const auto only_the_file = [&] {
+    std::vector<fs::path> entries;
+    for (const auto& entry : fs::directory_iterator(dir)) entries.push_back(entry.path());
+    return entries == std::vector<fs::path>{file};
+  };
+  EXPECT_TRUE(only_the_file()) << "no temporary file is left";
   // A directory in the file's place is neither read nor replaced.
   fs::remove(file);
   fs::create_directories(file);
   EXPECT_EQ(app::LoadWindowSettings(file), app::WindowSettings{});
   EXPECT_FALSE(app::SaveWindowSettings(file, chosen, error));
   EXPECT_NE(error.find("window.conf"), std::string::npos) << error;
-  EXPECT_FALSE(fs::exists(dir / "window.conf.new"));
+  EXPECT_TRUE(only_the_file());
   fs::remove_all(dir);
 }
 
