@@ -79,8 +79,13 @@ class Process {
 
   pid_t pid() const { return pid_; }
   bool Ended() {
-    if (!ended_ && pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == pid_) ended_ = true;
+    if (!ended_ && pid_ > 0 && waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
     return ended_;
+  }
+  // How it ended, for a report.
+  std::string Status() const {
+    if (WIFSIGNALED(status_)) return std::string("killed by ") + strsignal(WTERMSIG(status_));
+    return "exit status " + std::to_string(WEXITSTATUS(status_));
   }
 
   // Lines written so far, each with the time it was read.
@@ -113,23 +118,21 @@ class Process {
   pid_t pid_ = -1;
   int out_ = -1;
   bool ended_ = false;
+  int status_ = 0;
   std::string partial_;
 };
 
-// CPU seconds (user and system) a process has used so far.
+// CPU seconds a process has used so far, all its threads together, to the nanosecond: the
+// kernel's tick counts in /proc/PID/stat are 10 ms steps, too coarse for a still title screen.
 double CpuOf(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), {});
-  const size_t close = text.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream fields(text.substr(close + 2));
-  std::string f;
-  double utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && fields >> f; ++i) {
-    if (i == 14) utime = std::stod(f);
-    if (i == 15) stime = std::stod(f);
+  double ns = 0;
+  std::error_code error;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream in(task.path() / "schedstat");
+    double on_cpu = 0;
+    if (in >> on_cpu) ns += on_cpu;
   }
-  return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  return ns / 1e9;
 }
 
 // Resident memory in MB.
@@ -251,12 +254,14 @@ void RunSnake4() {
   }
   std::vector<std::pair<double, std::string>> lines;
   const Span title = Measure(game, server.process->pid(), start, kTitleFrom, kTitleTo, lines);
-  Process click({"xdotool", "mousemove", "104", "582", "click", "1"}, {server.display});
+  // The "1" button of its level row, laid out in xfonts-base's fonts.
+  Process click({"xdotool", "mousemove", "145", "583", "click", "1"}, {server.display});
   const Span play = Measure(game, server.process->pid(), start, kTitleTo + 1, kTitleTo + 21, lines);
   if (game.Ended()) {
     std::printf(
-        "%-28s title: game %5.2f %%, X %5.2f %% | ended during play | first window %.2f s\n",
-        "snake4 (X11)", title.game, title.server, first);
+        "%-28s title: game %5.2f %%, X %5.2f %% | ended as its level started (%s) | first "
+        "window %.2f s\n",
+        "snake4 (X11)", title.game, title.server, game.Status().c_str(), first);
     return;
   }
   const double rss = RssOf(game.pid());
@@ -268,8 +273,11 @@ void RunSnake4() {
 
 }  // namespace
 
-int main() {
+// With an argument, only the runs whose name contains it.
+int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
+  const std::string only = argc > 1 ? argv[1] : "";
+  const auto chosen = [&](const std::string& name) { return name.find(only) != std::string::npos; };
   const fs::path dir = fs::temp_directory_path() / ("kroly-bench-" + std::to_string(getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "session.rec") << Session();
@@ -277,10 +285,18 @@ int main() {
       "CPU in %% of one core (title %d-%d s, play %d-%d s), resident memory in play, time to the "
       "first picture from the start of the process\n",
       kTitleFrom, kTitleTo, kPlayFrom, kPlayTo);
-  RunGame("kroly --scale 1", "1600x1200", {"--scale", "1"}, dir);
-  RunGame("kroly (default size)", "1600x1200", {}, dir);
-  RunGame("kroly --fullscreen 3840x2160", "3840x2160", {"--fullscreen"}, dir);
-  RunSnake4();
+  struct Run {
+    const char* name;
+    const char* screen;
+    std::vector<std::string> args;
+  };
+  const Run runs[] = {{"kroly --scale 1", "1600x1200", {"--scale", "1"}},
+                      {"kroly (default size)", "1600x1200", {}},
+                      {"kroly --fullscreen 3840x2160", "3840x2160", {"--fullscreen"}}};
+  for (const Run& run : runs) {
+    if (chosen(run.name)) RunGame(run.name, run.screen, run.args, dir);
+  }
+  if (chosen("snake4")) RunSnake4();
   fs::remove_all(dir);
   return 0;
 }

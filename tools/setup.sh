@@ -16,8 +16,8 @@ if [ "$what" = test ]; then
   # desktop entry, the AppStream metadata and the manual page; debootstrap for the check of the
   # package on a clean Debian (tools/check-clean-install).
   packages+=(libgtest-dev xvfb xdotool x11-apps x11-utils x11-xkb-utils imagemagick
-    matchbox-window-manager clang libclang-rt-14-dev snake4 desktop-file-utils appstream man-db
-    debootstrap)
+    matchbox-window-manager clang libclang-rt-14-dev snake4 xfonts-base desktop-file-utils appstream
+    man-db debootstrap)
 fi
 
 missing=()

@@ -62,7 +62,8 @@ VirtualTime Pacer::VirtualOf(WallClock::time_point wall) const {
 }
 
 std::optional<WallClock::time_point> Pacer::WaitUntil(VirtualTime from, VirtualTime target,
-                                                      WallClock::duration slack) {
+                                                      WallClock::duration slack,
+                                                      const Sleep& sleep) {
   const auto now = WallClock::now();
   Anchor a = Read();
   if (!a.set) {
@@ -76,7 +77,9 @@ std::optional<WallClock::time_point> Pacer::WaitUntil(VirtualTime from, VirtualT
     return std::nullopt;
   }
   if (deadline - now < kShortestSleep) return std::nullopt;
-  SleepUntil(deadline + slack);
+  sleep(deadline + slack);
+  // A sleep cut short by the player's input still keeps the game from running ahead.
+  if (WallClock::now() < deadline) SleepUntil(deadline);
   return deadline + slack;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -11,6 +12,9 @@
 namespace hosts {
 
 using WallClock = std::chrono::steady_clock;
+
+// Sleeps until the steady clock reaches `deadline`.
+void SleepUntil(WallClock::time_point deadline);
 
 class Pacer {
  public:
@@ -25,10 +29,12 @@ class Pacer {
   // Sleeps (absolute deadline, no busy wait) until the wall clock reaches `target`, or `slack`
   // later: the waits that follow then find their deadlines passed and do not sleep, so a loop of
   // short steps wakes the machine once a slack instead of every step. The first call anchors
-  // `from` to now. Returns the deadline when it slept.
+  // `from` to now. `sleep` may return early (a key pressed); the wait still lasts until the
+  // deadline itself. Returns the deadline when it slept.
+  using Sleep = std::function<void(WallClock::time_point)>;
   std::optional<WallClock::time_point> WaitUntil(
       platform::VirtualTime from, platform::VirtualTime target,
-      WallClock::duration slack = WallClock::duration::zero());
+      WallClock::duration slack = WallClock::duration::zero(), const Sleep& sleep = SleepUntil);
 
   // The wall instant of a virtual time, and the virtual time of a wall instant, under the
   // current anchor. Safe to call from another thread (the audio callback).
@@ -48,8 +54,5 @@ class Pacer {
   mutable std::mutex mutex_;
   Anchor anchor_;
 };
-
-// Sleeps until the steady clock reaches `deadline`.
-void SleepUntil(WallClock::time_point deadline);
 
 }  // namespace hosts

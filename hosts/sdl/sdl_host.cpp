@@ -30,17 +30,29 @@ using platform::InputEvent;
 using platform::VirtualTime;
 
 constexpr auto kFramePeriod = std::chrono::microseconds(16'667);
+// A picture that has stood still, with no input since, is looked at only this often: comparing
+// it costs more than all else a still menu does, and what changes it then (a timeout of the
+// game's) may well show a moment late. Input brings the frame rate back at once.
+constexpr auto kStillFramePeriod = std::chrono::milliseconds(250);
 // The host's events are fetched at most this often: a loop of 1 ms steps need not ask each time.
 constexpr auto kPumpPeriod = std::chrono::microseconds(1'900);
 // While nothing is heard and the picture has stood still this long, the game may fall behind the
 // wall clock by up to the slack and catch up in one go: a menu that polls the keyboard every
-// millisecond then wakes the machine about thirty times a second instead of five hundred. Keys
-// reach it at most the slack later, and only the first after a still moment; a sound that
-// starts is heard at once, as the game is behind.
+// millisecond then wakes the machine about a dozen times a second instead of five hundred. The
+// host still wakes at once for the player's input, and a sound that starts is heard at once, as
+// the game is behind. The slack stays inside the pacer's limit, so no time is given up.
 constexpr auto kStillBefore = std::chrono::milliseconds(500);
-constexpr auto kStillSlack = std::chrono::milliseconds(30);
+constexpr auto kStillSlack = std::chrono::milliseconds(75);
+static_assert(kStillSlack < Pacer::kMaxBehind);
 // The text cursor blinks as the card blinks it: 16 frames on, 16 off at 70 Hz.
 constexpr VirtualTime kCursorHalfPeriod = platform::UnitsFromMs(229);
+
+// Sleeps until `deadline` or until the window has an event for us, whichever comes first.
+// Whether an event came.
+bool WaitForEventUntil(WallClock::time_point deadline) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - WallClock::now());
+  return left.count() > 0 && SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count())) == 1;
+}
 
 enum class HostKey { None, Fullscreen, Screenshot, ReleaseMouse };
 
@@ -203,6 +215,7 @@ class SdlHost : public platform::Host {
   WallClock::time_point next_frame_{};
   WallClock::time_point next_pump_{};
   WallClock::time_point last_change_{};
+  WallClock::time_point last_input_{};
 };
 
 SdlHost::~SdlHost() {
@@ -288,7 +301,13 @@ void SdlHost::Advance(VirtualTime from, VirtualTime to, std::vector<InputEvent>&
   const auto wall = WallClock::now();
   const bool still = wall - last_change_ > kStillBefore && (!speaker_ || speaker_->quiet());
   const auto slack = still ? kStillSlack : WallClock::duration::zero();
-  if (const auto deadline = pacer_.WaitUntil(from, to, slack); deadline && options_.on_wake) {
+  bool event_came = false;
+  const Pacer::Sleep sleep = still ? Pacer::Sleep([&](WallClock::time_point until) {
+    event_came = WaitForEventUntil(until);
+  })
+                                   : Pacer::Sleep(SleepUntil);
+  if (const auto deadline = pacer_.WaitUntil(from, to, slack, sleep);
+      deadline && options_.on_wake) {
     options_.on_wake(
         std::chrono::duration<double, std::milli>(WallClock::now() - *deadline).count());
   }
@@ -296,7 +315,7 @@ void SdlHost::Advance(VirtualTime from, VirtualTime to, std::vector<InputEvent>&
   // replay meets the game at exactly the same moments.
   const VirtualTime stamp = platform::WholeMs(to) * platform::kUnitsPerMs;
   const auto woke = WallClock::now();
-  if (stamp > from && woke >= next_pump_) {
+  if (stamp > from && (woke >= next_pump_ || event_came)) {
     next_pump_ = woke + kPumpPeriod;
     Pump(stamp, input);
   }
@@ -337,7 +356,11 @@ void SdlHost::Pump(VirtualTime at, std::vector<InputEvent>& out) {
   translator_.Flush(at, out);
   UpdateCapture();
   // A key or a click may well bring a sound: the device is ready before the game hears of it.
-  if (speaker_ && out.size() > before) speaker_->Wake();
+  if (out.size() > before) {
+    if (speaker_) speaker_->Wake();
+    last_input_ = WallClock::now();
+    next_frame_ = std::min(next_frame_, last_input_ + kFramePeriod);
+  }
 }
 
 void SdlHost::OnKeyDown(const SDL_KeyboardEvent& key, VirtualTime at,
@@ -503,7 +526,8 @@ bool SdlHost::WriteScreenshot(const std::filesystem::path& path, std::string& er
 
 void SdlHost::PresentIfDue(VirtualTime now, WallClock::time_point wall) {
   if (wall < next_frame_) return;
-  next_frame_ = wall + kFramePeriod;
+  const bool still = wall - std::max(last_change_, last_input_) > kStillBefore;
+  next_frame_ = wall + (still ? kStillFramePeriod : kFramePeriod);
   Present(now);
 }
 

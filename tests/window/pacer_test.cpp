@@ -33,5 +33,16 @@ TEST(Pacer, AfterAStallItCarriesOnFromNowInsteadOfRacing) {
   EXPECT_GE(WallClock::now(), *deadline);
 }
 
+TEST(Pacer, ASleepCutShortByInputStillLetsTheWallClockReachTheTarget) {
+  Pacer pacer;
+  pacer.WaitUntil(0, 0);
+  // A step far ahead, woken at once (a key was waiting): the game must not run ahead of the
+  // wall clock, only give up the slack.
+  const auto asked = WallClock::now();
+  pacer.WaitUntil(0, UnitsFromMs(40), std::chrono::milliseconds(75), [](WallClock::time_point) {});
+  EXPECT_GE(WallClock::now() - asked, std::chrono::milliseconds(35));
+  EXPECT_LT(pacer.VirtualOf(WallClock::now()) - UnitsFromMs(40), UnitsFromMs(100));
+}
+
 }  // namespace
 }  // namespace hosts
