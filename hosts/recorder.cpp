@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iostream>
 
-#include "hosts/png.h"
 #include "platform/runtime.h"
 
 namespace hosts {
@@ -19,7 +18,6 @@ bool Recorder::Record(const std::filesystem::path& path, int start_centiseconds,
 }
 
 void Recorder::Attach(const platform::Screen& screen) {
-  screen_ = &screen;
   inner_.Attach(screen);
 }
 
@@ -75,10 +73,11 @@ void Recorder::RunDirective(const Directive& d) {
       const auto path = Output(d);
       if (!path) break;
       std::string why = "cannot write the screenshot " + path->string();
-      const bool written = write_screenshot
-                               ? write_screenshot(*path, why)
-                               : screen_ && WriteScreenPng(path->string(), *screen_, &why);
-      if (!written) Complain(why);
+      if (!write_screenshot) {
+        Complain("this program writes no screenshot (" + d.argument + ")");
+      } else if (!write_screenshot(*path, why)) {
+        Complain(why);
+      }
       break;
     }
     case DirectiveKind::State: {

@@ -40,8 +40,7 @@ class Recorder : public platform::Host {
 
   // Where a replay's screenshots and state files go; nothing is written outside it.
   std::filesystem::path output_dir = ".";
-  // Writes the picture of the screen, or says why not; unset, the screen is written as a PNG
-  // file.
+  // Writes the picture of the screen, or says why not; unset, a screenshot line is refused.
   std::function<bool(const std::filesystem::path& path, std::string& error)> write_screenshot;
   // Writes the game's state, or says why not; unset, a state line is refused.
   std::function<bool(const std::filesystem::path& path, std::string& error)> write_state;
@@ -58,7 +57,6 @@ class Recorder : public platform::Host {
   std::optional<Script> replay_;
   size_t next_input_ = 0;
   size_t next_directive_ = 0;
-  const platform::Screen* screen_ = nullptr;
   platform::VirtualTime slice_from_ = 0;
   platform::LineLog recording_;
   std::vector<platform::InputEvent> own_input_;

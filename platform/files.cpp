@@ -171,9 +171,13 @@ int FileSystem::Rename(std::string_view from, std::string_view to) const {
   if (int code = Resolve(from, false, source)) return code;
   if (int code = Resolve(to, false, target)) return code;
   if (!Exists(source)) return kFileNotFound;
+#ifdef RENAME_NOREPLACE
   if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
     return 0;
   }
+#else
+  errno = ENOSYS;  // a system without it (the browser's, where nothing else runs meanwhile)
+#endif
   // File systems that cannot promise not to replace get the test done by hand.
   if ((errno == EINVAL || errno == ENOSYS) && !Exists(target) &&
       ::rename(source.c_str(), target.c_str()) == 0) {

@@ -5,11 +5,17 @@
 #   tools/setup.sh play   what building and playing need; an optimised build of the game alone
 #                         in build-play/ (no debug information, no tests)
 #   tools/setup.sh test   that and the test tools too; the whole build with tests in build/
+#   tools/setup.sh web    what the web page needs (Emscripten) and the browser that tests it;
+#                         tools/web configures and builds the page
 set -euo pipefail
 cd "$(dirname "$0")/.."
 what="${1:-test}"
 
 packages=(build-essential cmake ninja-build pkg-config zlib1g-dev libsdl2-dev console-data)
+if [ "$what" = test ] || [ "$what" = web ]; then
+  # The web page is built with Emscripten and tested in Chromium, headless.
+  packages+=(emscripten chromium)
+fi
 if [ "$what" = test ]; then
   # The test framework, a virtual X server with a window manager and tools to drive it, the
   # fuzzers, a peer game the window benchmark measures beside ours, and the validators of the
@@ -34,7 +40,9 @@ if ((${#missing[@]})); then
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-if [ "$what" = play ]; then
+if [ "$what" = web ]; then
+  exit 0  # tools/web configures its own build
+elif [ "$what" = play ]; then
   cmake -S . -B build-play -G Ninja -DCMAKE_BUILD_TYPE=Release -DKROLY_TESTS=OFF >/dev/null
 else
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "hosts/png.h"
 #include "platform/runtime.h"
 
 namespace hosts {
@@ -27,6 +28,9 @@ HeadlessHost::HeadlessHost(Script script, platform::VirtualTime stop_at)
     : core_(stop_at, errors), recorder_(core_) {
   recorder_.Replay(std::move(script));
   recorder_.on_error = [this](const std::string& message) { errors.push_back(message); };
+  recorder_.write_screenshot = [this](const std::filesystem::path& path, std::string& error) {
+    return screen_ && WriteScreenPng(path.string(), *screen_, &error);
+  };
 }
 
 bool HeadlessHost::OpenSpeakerLog(const std::string& path, std::string& error) {

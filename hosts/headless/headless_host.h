@@ -31,7 +31,10 @@ class HeadlessHost : public platform::Host {
   void SpeakerChanged(platform::VirtualTime at, int freq_hz) override {
     recorder_.SpeakerChanged(at, freq_hz);
   }
-  void Attach(const platform::Screen& screen) override { recorder_.Attach(screen); }
+  void Attach(const platform::Screen& screen) override {
+    screen_ = &screen;
+    recorder_.Attach(screen);
+  }
 
   // Each speaker change as a line "<ms with 3 decimals> <hz>" (0 for silence).
   bool OpenSpeakerLog(const std::string& path, std::string& error);
@@ -68,6 +71,7 @@ class HeadlessHost : public platform::Host {
 
   Core core_;
   Recorder recorder_;
+  const platform::Screen* screen_ = nullptr;
 };
 
 }  // namespace hosts

@@ -11,12 +11,12 @@
 #include <iostream>
 #include <optional>
 
+#include "hosts/frame.h"
 #include "hosts/png.h"
 #include "hosts/recorder.h"
-#include "hosts/sdl/frame.h"
+#include "hosts/scaler.h"
 #include "hosts/sdl/gamepad.h"
 #include "hosts/sdl/pacer.h"
-#include "hosts/sdl/scaler.h"
 #include "hosts/sdl/sdl_input.h"
 #include "hosts/sdl/speaker_output.h"
 #include "platform/mouse_driver.h"
@@ -44,8 +44,6 @@ constexpr auto kPumpPeriod = std::chrono::microseconds(1'900);
 constexpr auto kStillBefore = std::chrono::milliseconds(500);
 constexpr auto kStillSlack = std::chrono::milliseconds(75);
 static_assert(kStillSlack < Pacer::kMaxBehind);
-// The text cursor blinks as the card blinks it: 16 frames on, 16 off at 70 Hz.
-constexpr VirtualTime kCursorHalfPeriod = platform::UnitsFromMs(229);
 
 // Sleeps until `deadline` or until the window has an event for us, whichever comes first.
 // Whether an event came.
@@ -533,7 +531,7 @@ void SdlHost::PresentIfDue(VirtualTime now, WallClock::time_point wall) {
 
 void SdlHost::Present(VirtualTime now) {
   if (screen_ == nullptr) return;
-  const bool cursor_lit = (now / kCursorHalfPeriod) % 2 == 0;
+  const bool cursor_lit = CursorLit(now);
   // In play nearly every frame differs from the one before: comparing the whole screen first
   // would only find that out, so it is left to the frame's own comparison until a frame comes
   // out unchanged.

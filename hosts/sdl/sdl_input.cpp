@@ -49,13 +49,7 @@ void InputTranslator::FlushMotion(VirtualTime at, std::vector<InputEvent>& out) 
 }
 
 void InputTranslator::Motion(int dx, int dy) {
-  carry_x_ += int64_t{dx} * mouse_speed_;
-  carry_y_ += int64_t{dy} * mouse_speed_;
-  const int64_t mx = carry_x_ / 100, my = carry_y_ / 100;
-  carry_x_ -= mx * 100;
-  carry_y_ -= my * 100;
-  motion_dx_ += static_cast<int>(mx);
-  motion_dy_ += static_cast<int>(my);
+  ScaleMotion(mickeys_, dx, dy, motion_dx_, motion_dy_);
 }
 
 void InputTranslator::KeyDown(const SDL_KeyboardEvent& key, VirtualTime at,

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "hosts/mickeys.h"
 #include "platform/host.h"
 
 namespace hosts {
@@ -29,7 +30,7 @@ class InputTranslator {
   void Motion(int dx, int dy);
   // Mickeys per 100 units of pointer motion; what is left over is carried, so slow motion at a
   // low speed still moves.
-  void SetMouseSpeed(int percent) { mouse_speed_ = percent; }
+  void SetMouseSpeed(int percent) { mickeys_.percent = percent; }
   void Button(platform::MouseButton button, bool down, platform::VirtualTime at,
               std::vector<platform::InputEvent>& out);
 
@@ -52,8 +53,7 @@ class InputTranslator {
   std::vector<uint8_t> held_keys_;
   std::vector<platform::MouseButton> held_buttons_;
   int motion_dx_ = 0, motion_dy_ = 0;
-  int mouse_speed_ = 100;
-  int64_t carry_x_ = 0, carry_y_ = 0;  // hundredths of a mickey
+  MickeyScale mickeys_;
 };
 
 }  // namespace hosts

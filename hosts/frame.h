@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/screen.h"
+#include "platform/time.h"
 
 namespace hosts {
 
@@ -26,6 +27,12 @@ struct IndexFrame {
   std::vector<uint8_t> index;          // row by row
   std::array<uint32_t, 16> colours{};  // 0x00RRGGBB
 };
+
+// The text cursor blinks as the card blinks it: 16 frames on, 16 off at 70 Hz.
+constexpr platform::VirtualTime kCursorHalfPeriod = platform::UnitsFromMs(229);
+inline bool CursorLit(platform::VirtualTime now) {
+  return (now / kCursorHalfPeriod) % 2 == 0;
+}
 
 // `cursor_lit`: the blinking text cursor is in its visible half.
 void RenderIndexFrame(const platform::Screen& screen, bool cursor_lit, IndexFrame& frame);

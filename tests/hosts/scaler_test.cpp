@@ -1,6 +1,6 @@
 // Scaling the picture to the window: even rows and columns at every size, and only what changed
 // drawn again.
-#include "hosts/sdl/scaler.h"
+#include "hosts/scaler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "hosts/sdl/scaler.h"
+#include "hosts/scaler.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "hosts/sdl/frame.h"
+#include "hosts/frame.h"
 
 #include <algorithm>
 #include <array>

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "hosts/sdl/frame.h"
+#include "hosts/frame.h"
 
 namespace hosts {
 

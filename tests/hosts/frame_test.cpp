@@ -1,5 +1,5 @@
 // What the window shows of the emulated display, and where.
-#include "hosts/sdl/frame.h"
+#include "hosts/frame.h"
 
 #include <gtest/gtest.h>
 
