@@ -1,4 +1,4 @@
-// Recording and replay, the same for both hosts: a host wrapped around the real one.
+// Recording and replay, the same for every host: a host wrapped around the real one.
 //
 // Replaying, it feeds the script's input to the PC and runs its directives (screenshot, state,
 // stop) at their times; the wrapped host's own input is set aside until the script's input is

@@ -1,6 +1,6 @@
-// The seam between the emulated PC and the world outside it. Exactly two hosts implement it:
-// the headless host (script in, files out, time jumps) and the SDL window host (real input,
-// picture and sound, wall time follows virtual time).
+// The seam between the emulated PC and the world outside it. Three hosts implement it: the
+// headless host (script in, files out, time jumps), the SDL window host and the web page's host
+// (real input, picture and sound, wall time follows virtual time).
 #pragma once
 
 #include <cstdint>

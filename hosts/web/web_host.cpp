@@ -46,6 +46,11 @@ constexpr double kMaxBehindMs = 100;
 // next wait sleeps the time with its own.
 constexpr double kShortestSleepMs = 4;
 constexpr double kFramePeriodMs = 1000.0 / 60;
+// A still picture without sound (the title menu waiting for the player) wakes the page a slack
+// later than the clock asks, so that its loop of 1 ms polls costs little; the first key, sound
+// or change ends it, and what the game does then is heard and seen at once, as it is behind.
+constexpr double kStillBeforeMs = 500;
+constexpr double kStillSlackMs = 30;
 // Unpaced, the page gets a look in this often.
 constexpr double kYieldPeriodMs = 25;
 
@@ -115,6 +120,9 @@ class WebHost : public platform::Host {
   std::vector<uint8_t> rgba_;
   std::vector<int> rects_;
   bool moving_ = false;
+  double last_change_ =
+      0;  // the page's clock when the picture, the sound or the input last changed
+  bool sounding_ = false;
 
   std::vector<InputEvent> pending_;  // the page's input since the last slice, not yet stamped
   std::vector<uint8_t> held_keys_;
@@ -189,8 +197,11 @@ void WebHost::Pace(VirtualTime to) {
     return;
   }
   const double ahead = WallOf(to) - now;
+  const bool still = !sounding_ && now - last_change_ > kStillBeforeMs;
   if (ahead < -kMaxBehindMs) {
     Anchor(now, to);
+  } else if (still && ahead > 0) {
+    emscripten_sleep(static_cast<unsigned>(ahead + kStillSlackMs));
   } else if (ahead >= kShortestSleepMs) {
     emscripten_sleep(static_cast<unsigned>(ahead));
   }
@@ -213,6 +224,8 @@ void WebHost::HoldWhileHidden(VirtualTime from) {
 
 void WebHost::SpeakerChanged(VirtualTime at, int freq_hz) {
   if (!options_.paced) return;
+  sounding_ = freq_hz > 0;
+  last_change_ = emscripten_get_now();
   if (!anchored_) Anchor(emscripten_get_now(), at);
   JsSpeaker(WallOf(at), freq_hz);
 }
@@ -249,6 +262,7 @@ void WebHost::Present(VirtualTime now, bool whole, bool cursor_lit_anyway) {
   }
   std::swap(drawn_, frame_);
   moving_ = !changed.empty();
+  if (moving_) last_change_ = emscripten_get_now();
   if (!changed.empty()) {
     JsPresent(rgba_.data(), drawn_.width, drawn_.height, rects_.data(),
               static_cast<int>(changed.size()));
