@@ -118,13 +118,15 @@ struct Case {
   fs::path seed;  // files the game directory starts with; empty for none
   std::string card;
   std::vector<int> stops_ms;
+  std::string message = {};  // what the page must say, in part
 };
 
 const fs::path kWeb = kSource / "tests" / "web";
 const fs::path kGolden = kSource / "tests" / "golden";
 
 // The intro and the title, a level in play, a crash message, the help viewer and the
-// high-score table, on both cards; a game that ends in the high-score list writes its file.
+// high-score table, on both cards; a game that ends in the high-score list writes its file, and
+// a damaged score file is put aside, said on the page, and the lists start empty.
 const std::vector<Case> kCases = {
     {"title", kWeb / "title.script", {}, "vga", {2000, 4400, 5200}},
     {"title", kWeb / "title.script", {}, "ega", {2000, 5200}},
@@ -132,17 +134,44 @@ const std::vector<Case> kCases = {
     {"help", kGolden / "help.script", {}, "ega", {8500}},
     {"high_scores", kGolden / "high_scores.script", kGolden / "high_scores.files", "vga", {9000}},
     {"high_scores", kGolden / "high_scores.script", kGolden / "high_scores.files", "ega", {9000}},
+    {"damaged_scores",
+     kGolden / "high_scores.script",
+     kWeb / "damaged_scores.files",
+     "vga",
+     {9000},
+     "hscore1.kry"},
     {"game_over", kWeb / "game_over.script", {}, "vga", {8000, 29000, 36000, 40000}},
     {"game_over", kWeb / "game_over.script", {}, "ega", {12000, 40000}},
     {"game2", kWeb / "game2.script", {}, "vga", {9500, 12000}},
     {"game2", kWeb / "game2.script", {}, "ega", {12000}},
 };
 
+// Input the game cannot use: the page must say what is wrong (a replay's line, the file that
+// is missing) instead of staying blank. Nothing to compare with the native program.
+struct BadInput {
+  std::string name;
+  std::string replay_text;
+  std::string data_url;  // where the page looks for the game's data; empty: its own
+  std::string message;
+};
+
+const std::vector<BadInput> kBadInputs = {
+    {"unparsable_replay", "time 12:00:00.00\n100 key Down\n200 press the red button\n", "",
+     "line 3"},
+    {"missing_data", "time 12:00:00.00\n", "no-data-here/", "kroly_fg.ld"},
+};
+
 // One replay to one stop time: what the browser and the native program gave.
 struct Replay {
-  const Case* c = nullptr;
+  std::string name;
+  std::string card;
   int stop_ms = 0;
-  std::string Label() const { return c->name + "-" + c->card + "-" + std::to_string(stop_ms); }
+  std::string replay_text;
+  fs::path seed;
+  std::string data_url;
+  std::string message;
+  bool native = true;  // compared with the native program
+  std::string Label() const { return name + "-" + card + "-" + std::to_string(stop_ms); }
 
   // The native program's.
   std::vector<uint8_t> native_rgb;
@@ -154,6 +183,7 @@ struct Replay {
   std::vector<uint8_t> browser_rgba;
   int browser_width = 0, browser_height = 0;
   std::map<std::string, std::string> browser_files;
+  std::vector<std::string> browser_messages;
   std::string browser_error;
   bool done = false;
 };
@@ -191,15 +221,12 @@ std::string ReplayNatively(Replay& run, const fs::path& dir) {
   const fs::path game = base / "game", out = base / "out";
   fs::create_directories(game);
   fs::create_directories(out);
-  if (!run.c->seed.empty()) {
-    fs::copy(run.c->seed, game, fs::copy_options::recursive);
-    run.seed_files = FilesIn(game);
-  }
+  if (!run.seed.empty()) fs::copy(run.seed, game, fs::copy_options::recursive);
   std::ofstream(base / "replay.script", std::ios::binary)
-      << WithScreenshotAt(ReadBytes(run.c->script), run.stop_ms, "reference.png");
+      << WithScreenshotAt(run.replay_text, run.stop_ms, "reference.png");
   const std::string command =
       "cd '" + game.string() + "' && '" KROLY_BINARY "' --headless --dir . --data '" +
-      (kSource / "assets").string() + "' --card " + run.c->card + " --output '" + out.string() +
+      (kSource / "assets").string() + "' --card " + run.card + " --output '" + out.string() +
       "' --script '" + (base / "replay.script").string() + "' --stop " +
       std::to_string(run.stop_ms) + " 2>'" + (base / "stderr").string() + "'";
   const int status = std::system(command.c_str());
@@ -255,9 +282,10 @@ std::string RunList(const std::vector<Replay>& runs) {
       files += (files.size() > 1 ? "," : "") + JsonString(name) + ":" + JsonString(Base64(bytes));
     files += "}";
     json += (i ? ",\n" : "") + std::string("{\"id\":") + std::to_string(i) +
-            ",\"label\":" + JsonString(r.Label()) + ",\"mode\":" + JsonString(r.c->card) +
+            ",\"label\":" + JsonString(r.Label()) + ",\"mode\":" + JsonString(r.card) +
             ",\"stopAtMs\":" + std::to_string(r.stop_ms) +
-            ",\"replayText\":" + JsonString(ReadBytes(r.c->script)) + ",\"files\":" + files + "}";
+            ",\"replayText\":" + JsonString(r.replay_text) + ",\"files\":" + files +
+            (r.data_url.empty() ? "" : ",\"dataUrl\":" + JsonString(r.data_url)) + "}";
   }
   return json + "]";
 }
@@ -293,6 +321,8 @@ class Results {
       run.browser_rgba.assign(request.body.begin(), request.body.end());
     } else if (request.path == "/test/file") {
       run.browser_files[request.query.at("name")] = request.body;
+    } else if (request.path == "/test/message") {
+      run.browser_messages.push_back(request.body);
     } else if (request.path == "/test/error") {
       run.browser_error += request.body;
     } else if (request.path == "/test/done") {
@@ -423,15 +453,29 @@ TEST_F(WebPage, ReplaysShowAndWriteWhatTheNativeGameDoes) {
 
   auto start = Clock::now();
   std::vector<Replay> runs;
-  for (const Case& c : kCases)
+  for (const Case& c : kCases) {
     for (const int stop : c.stops_ms) {
-      runs.emplace_back();
-      runs.back().c = &c;
-      runs.back().stop_ms = stop;
+      Replay& run = runs.emplace_back();
+      run.name = c.name;
+      run.card = c.card;
+      run.stop_ms = stop;
+      run.replay_text = ReadBytes(c.script);
+      run.seed = c.seed;
+      if (!c.seed.empty()) run.seed_files = FilesIn(c.seed);
+      run.message = c.message;
+      const std::string problem = ReplayNatively(run, dir_);
+      ASSERT_EQ(problem, "") << run.Label();
     }
-  for (Replay& run : runs) {
-    const std::string problem = ReplayNatively(run, dir_);
-    ASSERT_EQ(problem, "") << run.Label();
+  }
+  for (const BadInput& bad : kBadInputs) {
+    Replay& run = runs.emplace_back();
+    run.name = bad.name;
+    run.card = "vga";
+    run.stop_ms = 2000;
+    run.replay_text = bad.replay_text;
+    run.data_url = bad.data_url;
+    run.message = bad.message;
+    run.native = false;
   }
   Say("the native replays", start);
 
@@ -459,8 +503,17 @@ TEST_F(WebPage, ReplaysShowAndWriteWhatTheNativeGameDoes) {
       ADD_FAILURE() << run.Label() << ": the browser gave no result";
       continue;
     }
-    EXPECT_EQ(ComparePictures(run, dir_), "") << run.Label() << " ms: the picture";
-    EXPECT_EQ(CompareFiles(run), "") << run.Label() << " ms: the files";
+    if (run.native) {
+      EXPECT_EQ(ComparePictures(run, dir_), "") << run.Label() << " ms: the picture";
+      EXPECT_EQ(CompareFiles(run), "") << run.Label() << " ms: the files";
+    }
+    if (!run.message.empty()) {
+      std::string said;
+      for (const std::string& m : run.browser_messages) said += m + "\n";
+      EXPECT_NE(said.find(run.message), std::string::npos)
+          << run.Label() << ": the page does not say \"" << run.message << "\"; it said:\n"
+          << said;
+    }
   }
   if (!HasFailure()) fs::remove_all(dir_);
 }
