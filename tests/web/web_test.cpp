@@ -183,6 +183,7 @@ struct Replay {
   std::vector<uint8_t> browser_rgba;
   int browser_width = 0, browser_height = 0;
   std::map<std::string, std::string> browser_files;
+  std::string browser_recording;  // what the page recorded while it replayed
   std::vector<std::string> browser_messages;
   std::string browser_error;
   bool done = false;
@@ -205,7 +206,7 @@ std::string WithScreenshotAt(const std::string& script, int stop_ms, const std::
   for (std::string line; std::getline(lines, line);) {
     char* end = nullptr;
     const long at = std::strtol(line.c_str(), &end, 10);
-    if (!placed && end != line.c_str() && at > stop_ms) {
+    if (!placed && end != line.c_str() && at >= stop_ms) {
       out += std::to_string(stop_ms) + " screenshot " + name + "\n";
       placed = true;
     }
@@ -215,28 +216,38 @@ std::string WithScreenshotAt(const std::string& script, int stop_ms, const std::
   return out;
 }
 
-// Replays the run natively, headless, in a directory of its own under `dir`.
-std::string ReplayNatively(Replay& run, const fs::path& dir) {
-  const fs::path base = dir / ("native-" + run.Label());
+// What the native program showed at the stop time and left in its game directory.
+struct NativeOutcome {
+  std::string error;  // empty when it ran
+  std::vector<uint8_t> rgb;
+  int width = 0, height = 0;
+  std::map<std::string, std::string> files;
+};
+
+// Replays `script` natively, headless, to the stop time, in the directory `base`, its game
+// directory seeded with the files of `seed`.
+NativeOutcome ReplayNatively(const std::string& script, const std::string& card, int stop_ms,
+                             const fs::path& seed, const fs::path& base) {
   const fs::path game = base / "game", out = base / "out";
   fs::create_directories(game);
   fs::create_directories(out);
-  if (!run.seed.empty()) fs::copy(run.seed, game, fs::copy_options::recursive);
+  if (!seed.empty()) fs::copy(seed, game, fs::copy_options::recursive);
   std::ofstream(base / "replay.script", std::ios::binary)
-      << WithScreenshotAt(run.replay_text, run.stop_ms, "reference.png");
+      << WithScreenshotAt(script, stop_ms, "reference.png");
   const std::string command =
       "cd '" + game.string() + "' && '" KROLY_BINARY "' --headless --dir . --data '" +
-      (kSource / "assets").string() + "' --card " + run.card + " --output '" + out.string() +
-      "' --script '" + (base / "replay.script").string() + "' --stop " +
-      std::to_string(run.stop_ms) + " 2>'" + (base / "stderr").string() + "'";
+      (kSource / "assets").string() + "' --card " + card + " --output '" + out.string() +
+      "' --script '" + (base / "replay.script").string() + "' --stop " + std::to_string(stop_ms) +
+      " 2>'" + (base / "stderr").string() + "'";
+  NativeOutcome o;
   const int status = std::system(command.c_str());
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return "the native replay failed: " + command + "\n" + ReadBytes(base / "stderr");
-  if (!hosts::ReadPng((out / "reference.png").string(), run.native_rgb, run.native_width,
-                      run.native_height))
-    return "the native replay wrote no picture: " + command;
-  run.native_files = FilesIn(game);
-  return "";
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    o.error = "the native replay failed: " + command + "\n" + ReadBytes(base / "stderr");
+  } else if (!hosts::ReadPng((out / "reference.png").string(), o.rgb, o.width, o.height)) {
+    o.error = "the native replay wrote no picture: " + command;
+  }
+  o.files = FilesIn(game);
+  return o;
 }
 
 // The base64 text of bytes, for the run list the harness reads.
@@ -321,6 +332,8 @@ class Results {
       run.browser_rgba.assign(request.body.begin(), request.body.end());
     } else if (request.path == "/test/file") {
       run.browser_files[request.query.at("name")] = request.body;
+    } else if (request.path == "/test/recording") {
+      run.browser_recording = request.body;
     } else if (request.path == "/test/message") {
       run.browser_messages.push_back(request.body);
     } else if (request.path == "/test/error") {
@@ -463,8 +476,13 @@ TEST_F(WebPage, ReplaysShowAndWriteWhatTheNativeGameDoes) {
       run.seed = c.seed;
       if (!c.seed.empty()) run.seed_files = FilesIn(c.seed);
       run.message = c.message;
-      const std::string problem = ReplayNatively(run, dir_);
-      ASSERT_EQ(problem, "") << run.Label();
+      NativeOutcome native = ReplayNatively(run.replay_text, run.card, stop, run.seed,
+                                            dir_ / ("native-" + run.Label()));
+      ASSERT_EQ(native.error, "") << run.Label();
+      run.native_rgb = std::move(native.rgb);
+      run.native_width = native.width;
+      run.native_height = native.height;
+      run.native_files = std::move(native.files);
     }
   }
   for (const BadInput& bad : kBadInputs) {
@@ -506,6 +524,13 @@ TEST_F(WebPage, ReplaysShowAndWriteWhatTheNativeGameDoes) {
     if (run.native) {
       EXPECT_EQ(ComparePictures(run, dir_), "") << run.Label() << " ms: the picture";
       EXPECT_EQ(CompareFiles(run), "") << run.Label() << " ms: the files";
+      // What the page recorded replays natively to the same picture: a game played in the
+      // browser replays in the window.
+      const NativeOutcome again = ReplayNatively(run.browser_recording, run.card, run.stop_ms,
+                                                 run.seed, dir_ / ("recorded-" + run.Label()));
+      EXPECT_TRUE(again.error.empty() && again.rgb == run.native_rgb)
+          << run.Label() << " ms: the page's recording does not replay natively to the same "
+          << "picture " << again.error << "; it is kept in " << dir_;
     }
     if (!run.message.empty()) {
       std::string said;
