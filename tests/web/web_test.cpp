@@ -53,7 +53,7 @@ std::string Tail(const std::string& text, size_t lines) {
 }
 
 // A child process in a process group of its own, its output in a file; ended with its whole
-// group (a browser starts helpers of its own) however the test ends.
+// group (a browser starts processes of its own) however the test ends.
 class Child {
  public:
   Child(const std::vector<std::string>& argv, const fs::path& log) {
