@@ -76,8 +76,10 @@ WindowSettings LoadWindowSettings(const fs::path& file) {
 
 bool SaveWindowSettings(const fs::path& file, const WindowSettings& settings, std::string& error) {
   // A name of this process's own: two games ending at once do not write into one another's.
-  const fs::path temporary =
-      file.parent_path() / ("." + file.filename().string() + ".new-" + std::to_string(::getpid()));
+  std::string name = ".";
+  name += file.filename().string();
+  name += ".new-" + std::to_string(::getpid());
+  const fs::path temporary = file.parent_path() / name;
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out << FormatWindowSettings(settings);

@@ -150,6 +150,12 @@ int MenuPointerRow(const MouseState& mouse) {
   return std::min(20, mouse.rows - 8);
 }
 
+void RecentreMouseAtEdge(platform::Pc& pc, MouseState& mouse, int last_row) {
+  if (mouse.pointer_column >= 39 || mouse.pointer_column <= 0 || mouse.pointer_row >= last_row ||
+      mouse.pointer_row <= 0)
+    MouseSetCell(pc, mouse, MenuPointerRow(mouse), 10);
+}
+
 void MouseSetSpeed(platform::Pc& pc, int horizontal, int vertical) {
   pc.mouse.SetMickeyRatio(horizontal, vertical);
 }

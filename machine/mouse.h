@@ -57,6 +57,9 @@ void MouseSetCell(platform::Pc& pc, MouseState& mouse, int row, int column);
 // The row on which the menus keep the pointer, with room to move every way: row 20, or on the
 // 350-line screen, where row 20 is the range's last and the pointer could not move down, row 12.
 int MenuPointerRow(const MouseState& mouse);
+// The menus keep the pointer away from the edges of its range, so that it always has room to
+// move: at an edge it goes back to the menus' row, column 10.
+void RecentreMouseAtEdge(platform::Pc& pc, MouseState& mouse, int last_row);
 void MouseSetSpeed(platform::Pc& pc, int horizontal, int vertical);
 void MouseSetRanges(platform::Pc& pc, int min_column, int min_row, int max_column, int max_row);
 void MouseSetHandler(platform::Pc& pc, uint16_t mask, platform::MouseHandler handler);

@@ -33,14 +33,6 @@ bool IsHelpKey(uint8_t key) {
          key == kHelpLeave;
 }
 
-// The mouse is kept away from the edges of its range, so that it always has room to move.
-void RecentreMouseAtEdge(Game& game) {
-  const MouseState& m = game.mouse;
-  if (m.pointer_column >= 39 || m.pointer_column <= 0 || m.pointer_row >= game.display.LastRow ||
-      m.pointer_row <= 0)
-    MouseSetCell(game.pc, game.mouse, MenuPointerRow(game.mouse), 10);
-}
-
 void ShowNotFound(platform::Pc& pc) {
   pc.text.GotoXY(18, 4);
   pc.text.Write(kNotFound);
@@ -73,7 +65,7 @@ void PageThrough(Game& game, const HelpText& text) {
       }
       key = 1;
     }
-    if (mouse.MousePresent) RecentreMouseAtEdge(game);
+    if (mouse.MousePresent) RecentreMouseAtEdge(game.pc, game.mouse, game.display.LastRow);
     if (key == kHelpLeave) return;
   }
 }

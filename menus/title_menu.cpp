@@ -224,14 +224,6 @@ void ActOnCode(Game& game, TitleMenuState& menu, uint8_t code) {
   }
 }
 
-// The mouse is kept away from the edges of its range, so that it always has room to move.
-void RecentreMouseAtEdge(Game& game) {
-  const MouseState& m = game.mouse;
-  if (m.pointer_column >= 39 || m.pointer_column <= 0 || m.pointer_row >= game.display.LastRow ||
-      m.pointer_row <= 0)
-    MouseSetCell(game.pc, game.mouse, MenuPointerRow(game.mouse), 10);
-}
-
 }  // namespace
 
 void MarkGameMode(Game& game, TitleMenuState& menu) {
@@ -279,7 +271,7 @@ void TitleMenu(Game& game, uint8_t first_menu) {
     if (game.mouse.MousePresent && game.mouse.MouseCode != 0) code = game.mouse.MouseCode;
     if (code == kKeyNone) continue;
     ActOnCode(game, menu, code);
-    if (game.mouse.MousePresent) RecentreMouseAtEdge(game);
+    if (game.mouse.MousePresent) RecentreMouseAtEdge(game.pc, game.mouse, game.display.LastRow);
     game.mouse.MouseCode = 0;
     if (game.state.MenuResult == kMenuPlay || game.state.MenuResult == kMenuQuit) return;
   }

@@ -43,7 +43,8 @@ fi
 if [ "$what" = web ]; then
   exit 0  # tools/web configures its own build
 elif [ "$what" = play ]; then
-  cmake -S . -B build-play -G Ninja -DCMAKE_BUILD_TYPE=Release -DKROLY_TESTS=OFF >/dev/null
+  cmake -S . -B build-play -G Ninja -DCMAKE_BUILD_TYPE=Release -DKROLY_TESTS=OFF -DKROLY_UNITY=ON \
+    >/dev/null
 else
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build build
