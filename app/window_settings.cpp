@@ -1,9 +1,9 @@
 #include "app/window_settings.h"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <sstream>
+
+#include "platform/files.h"
 
 namespace fs = std::filesystem;
 
@@ -75,30 +75,7 @@ WindowSettings LoadWindowSettings(const fs::path& file) {
 }
 
 bool SaveWindowSettings(const fs::path& file, const WindowSettings& settings, std::string& error) {
-  // A name of this process's own: two games ending at once do not write into one another's.
-  std::string name = ".";
-  name += file.filename().string();
-  name += ".new-" + std::to_string(::getpid());
-  const fs::path temporary = file.parent_path() / name;
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << FormatWindowSettings(settings);
-    out.flush();
-    if (!out) {
-      error = "cannot write " + temporary.string();
-      std::error_code ignored;
-      fs::remove(temporary, ignored);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temporary, file, ec);
-  if (ec) {
-    error = "cannot write " + file.string() + ": " + ec.message();
-    fs::remove(temporary, ec);
-    return false;
-  }
-  return true;
+  return platform::WriteWholeFile(file, FormatWindowSettings(settings), error);
 }
 
 }  // namespace app
