@@ -80,17 +80,19 @@ TEST_F(Package, InstallsRunsAndIsRemovedAgain) {
   fs::create_directories(home);
   fs::create_directories(elsewhere);
   std::ofstream(Root() / "quit.txt") << "time 12:00:00.00\n5000 key Up\n5050 key Enter\n";
-  // Two test runs at once would race for dpkg's lock: one at a time installs and removes.
-  const std::string script = "set -e; dpkg -i '" + deb_.string() +
-                             "'; trap 'dpkg -r kroly' EXIT; cd '" + elsewhere.string() +
-                             "'; /usr/bin/kroly --version; HOME='" + home.string() +
-                             "' XDG_DATA_HOME= /usr/bin/kroly --headless --stop 20000 --script '" +
-                             (Root() / "quit.txt").string() + "'";
+  // Two test runs at once would race for dpkg's lock and for /usr/bin/kroly: one at a time
+  // installs, runs, removes and looks that it is gone.
+  const std::string script =
+      "set -e; dpkg -i '" + deb_.string() + "'; trap 'dpkg -r kroly' EXIT; cd '" +
+      elsewhere.string() + "'; /usr/bin/kroly --version; HOME='" + home.string() +
+      "' XDG_DATA_HOME= /usr/bin/kroly --headless --stop 20000 --script '" +
+      (Root() / "quit.txt").string() +
+      "'; trap - EXIT; dpkg -r kroly; test ! -e /usr/bin/kroly; echo removed";
   const std::string out =
       Output("flock /run/lock/kroly-package-test sh -c \"" + script + "\"", Root() / "run.txt");
   EXPECT_NE(out.find("kroly " KROLY_VERSION_TEXT), std::string::npos) << out;
   EXPECT_TRUE(fs::is_regular_file(home / ".local/share/kroly/hscore1.kry")) << out;
-  EXPECT_FALSE(fs::exists("/usr/bin/kroly")) << "removed again";
+  EXPECT_NE(out.find("\nremoved\n"), std::string::npos) << "not removed again:\n" << out;
   EXPECT_NE(Shell("dpkg-query -W -f='${Status}' kroly 2>/dev/null | grep -q 'ok installed'"), 0);
 }
 
