@@ -24,7 +24,8 @@
 //                    //    picture before any scaling), files: {name: Uint8Array} (the game
 //                    //    directory: hscore1.kry, ...), outputs: {name: Uint8Array} (state files
 //                    //    of the replay), screenshots: {name: {width, height, rgba}},
-//                    //    recording: text of what was played, messages: [...], lastWords}
+//                    //    recording: text of what was played, messages: [...], lastWords,
+//                    //    firstPictureMs: performance.now() when the first picture was shown}
 //   run.stop()       // ends the program the normal way (as closing the window does)
 //   run.recording()  // the recording so far, as text
 //
@@ -264,6 +265,7 @@
     const screenshots = {};
     let lastWords = '';
     let stopWanted = false;
+    let firstPictureMs = null;
     let syncing = null;
     const run = {
       message(text) {
@@ -288,7 +290,10 @@
         const FS = engine.FS;
         run.FS = FS;
         picture = new Picture(o.display);
-        engine.krolyPresent = (rgba, w, h, rects) => picture.present(rgba, w, h, rects);
+        engine.krolyPresent = (rgba, w, h, rects) => {
+          picture.present(rgba, w, h, rects);
+          if (firstPictureMs === null) firstPictureMs = performance.now();
+        };
         engine.krolySpeaker = speaker;
         engine.krolyPaused = (paused) => o.onPaused && o.onPaused(paused);
         engine.krolyMouseClaimed = (claimed) => o.onMouseClaimed && o.onMouseClaimed(claimed);
@@ -364,6 +369,7 @@
           recording: run.recording(),
           messages,
           lastWords,
+          firstPictureMs,
         };
       } catch (e) {
         run.message(String(e && e.message ? e.message : e));
