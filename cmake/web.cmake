@@ -1,5 +1,8 @@
 # The game on a web page (tools/web): the game's floors and the web host, compiled to
 # WebAssembly, and the folder site/ that any static web server can serve.
+# Compiled as a few large files: Emscripten's compiler starts slowly, and a page is built whole.
+set_target_properties(${kroly_floors_below} kroly_hosts PROPERTIES UNITY_BUILD ON)
+
 file(GLOB KROLY_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/hosts/web/*.cpp)
 add_executable(kroly_web ${KROLY_WEB_SOURCES})
 target_include_directories(kroly_web PRIVATE ${CMAKE_SOURCE_DIR})
