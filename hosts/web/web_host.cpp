@@ -311,9 +311,13 @@ EM_BOOL WebHost::OnKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
   const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
   DomModifiers modifiers;
   modifiers.shift = e->shiftKey;
-  modifiers.ctrl = e->ctrlKey;
-  modifiers.alt = e->altKey && e->location != 2;  // the right Alt is the layouts' AltGr
-  if (e->metaKey) return false;
+  // Some systems report AltGr, which types the layouts' characters, as Ctrl and Alt together.
+  const bool alt_gr = e->ctrlKey && e->altKey;
+  modifiers.ctrl = e->ctrlKey && !alt_gr;
+  modifiers.alt = e->altKey && !alt_gr;
+  // Ctrl and the system key with a key are the browser's (reload, tabs, copy): the game has no
+  // use for them. A key let go is always the game's, so that none stays held.
+  if (down && (e->metaKey || modifiers.ctrl)) return false;
   const auto stroke = KeystrokeOfDomKey(e->code, e->key, modifiers);
   if (!stroke) return false;
   if (host.waiting_for_key_ && !host.hidden_) {
