@@ -317,6 +317,10 @@ class Results {
       log_ += request.body + "\n";
       return {};
     }
+    if (request.path == "/test/page") {
+      page_ = request.body;
+      return {};
+    }
     if (request.path == "/test/finished") {
       finished_ = true;
       changed_.notify_all();
@@ -364,6 +368,11 @@ class Results {
     std::lock_guard lock(mutex_);
     return log_;
   }
+  // What the game's own page showed, as the harness saw it.
+  std::string page() {
+    std::lock_guard lock(mutex_);
+    return page_;
+  }
 
  private:
   std::vector<Replay>& runs_;
@@ -371,6 +380,7 @@ class Results {
   std::condition_variable changed_;
   bool finished_ = false;
   std::string log_;
+  std::string page_;
 };
 
 // How the browser's picture differs from the native one, or "" when it does not; on a
@@ -540,6 +550,8 @@ TEST_F(WebPage, ReplaysShowAndWriteWhatTheNativeGameDoes) {
           << said;
     }
   }
+  // The shipped page ignores a test's parameters: it waits for the player, and says nothing.
+  EXPECT_EQ(results.page(), "{\"overlay\":\"Click or press a key to start\",\"messages\":\"\"}");
   if (!HasFailure()) fs::remove_all(dir_);
 }
 
