@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -272,12 +273,32 @@ TEST_F(FilesTest, ReadOnlyFileOpensForReadingOnly) {
 }
 
 TEST_F(FilesTest, UnreadableFileIsDenied) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
   WriteBytes(game_ / "secret.kry", "abcd");
+  WriteBytes(game_ / "open.kry", "abcd");
   fs::permissions(game_ / "secret.kry", fs::perms::none);
-  RecordFile file(files_);
-  file.Assign("secret.kry");
-  EXPECT_EQ(file.TryReset(kRecord, OpenMode::Read), kAccessDenied);
+  // The file beside it shows that the directory itself can be read.
+  const auto denied_only_the_secret = [&] {
+    RecordFile open(files_);
+    open.Assign("open.kry");
+    RecordFile secret(files_);
+    secret.Assign("secret.kry");
+    return open.TryReset(kRecord, OpenMode::Read) == 0 &&
+           secret.TryReset(kRecord, OpenMode::Read) == kAccessDenied;
+  };
+  if (::geteuid() != 0) {
+    EXPECT_TRUE(denied_only_the_secret());
+    return;
+  }
+  // The superuser reads every file: the check runs in a child that has become nobody.
+  for (const fs::path& dir : {root_, game_}) {
+    fs::permissions(dir, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+  }
+  EXPECT_EXIT(
+      {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(2);
+        std::_Exit(denied_only_the_secret() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST_F(FilesTest, CrashDuringWriteBackLeavesTheOldFileWhole) {
