@@ -3,8 +3,10 @@
 # Compiled as a few large files: Emscripten's compiler starts slowly, and a page is built whole.
 set_target_properties(${kroly_floors_below} kroly_hosts PROPERTIES UNITY_BUILD ON)
 
+# The page's program sits on top with the native one's (app/): it alone makes the Game; the
+# web host below it only knows the PC.
 file(GLOB KROLY_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/hosts/web/*.cpp)
-add_executable(kroly_web ${KROLY_WEB_SOURCES})
+add_executable(kroly_web ${KROLY_WEB_SOURCES} ${CMAKE_SOURCE_DIR}/app/web/main.cpp)
 target_include_directories(kroly_web PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(kroly_web PRIVATE kroly_game kroly_hosts)
 
