@@ -7,6 +7,7 @@
 //
 // Headless Chromium without a GPU composites in software, as a desktop without GPU
 // acceleration would.
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -83,28 +84,66 @@ double PssOf(pid_t pid) {
   return 0;
 }
 
+// A name and CPU seconds so far.
+using Use = std::pair<std::string, double>;
+
 struct Sample {
-  std::map<pid_t, std::pair<std::string, double>> cpu;  // kind and CPU seconds
+  std::map<pid_t, Use> cpu;      // by process, named by its kind
+  std::map<pid_t, Use> threads;  // by thread, named by its process's kind and its own name
   Clock::time_point at;
 };
 
 Sample Take(pid_t browser) {
   Sample s;
-  for (const pid_t pid : FamilyOf(browser)) s.cpu[pid] = {KindOf(pid), CpuOf(pid)};
+  for (const pid_t pid : FamilyOf(browser)) {
+    const std::string kind = KindOf(pid);
+    s.cpu[pid] = {kind, CpuOf(pid)};
+    std::error_code error;
+    const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : fs::directory_iterator(tasks, error)) {
+      std::string name = ReadText(task.path() / "comm");
+      if (!name.empty() && name.back() == '\n') name.pop_back();
+      double ns = 0;
+      std::ifstream(task.path() / "schedstat") >> ns;
+      s.threads[static_cast<pid_t>(std::stol(task.path().filename().string()))] = {
+          kind + "/" + name, ns / 1e9};
+    }
+  }
   s.at = Clock::now();
   return s;
 }
 
-// % of one core for each kind between two samples; a process born between them counts whole.
-std::map<std::string, double> Between(const Sample& a, const Sample& b) {
+// % of one core for each name between two samples; what was born between them counts whole.
+std::map<std::string, double> Between(const std::map<pid_t, Use>& a, const std::map<pid_t, Use>& b,
+                                      double wall) {
   std::map<std::string, double> use;
-  const double wall = std::chrono::duration<double>(b.at - a.at).count();
-  for (const auto& [pid, kind_cpu] : b.cpu) {
-    const auto before = a.cpu.find(pid);
-    const double from = before == a.cpu.end() ? 0 : before->second.second;
-    use[kind_cpu.first] += 100 * (kind_cpu.second - from) / wall;
+  for (const auto& [id, name_cpu] : b) {
+    const auto before = a.find(id);
+    const double from = before == a.end() ? 0 : before->second.second;
+    use[name_cpu.first] += 100 * (name_cpu.second - from) / wall;
   }
   return use;
+}
+
+std::map<std::string, double> Kinds(const Sample& a, const Sample& b) {
+  return Between(a.cpu, b.cpu, std::chrono::duration<double>(b.at - a.at).count());
+}
+
+// The threads that cost most, where the time goes inside the processes.
+std::string Busiest(const Sample& a, const Sample& b, size_t count) {
+  const auto use =
+      Between(a.threads, b.threads, std::chrono::duration<double>(b.at - a.at).count());
+  std::vector<std::pair<double, std::string>> ranked;
+  for (const auto& [name, cpu] : use) ranked.emplace_back(cpu, name);
+  std::sort(ranked.rbegin(), ranked.rend());
+  std::string line;
+  char cell[96];
+  for (size_t i = 0; i < ranked.size() && i < count; ++i) {
+    std::snprintf(cell, sizeof cell, "%s%s %.2f", i ? ", " : "", ranked[i].second.c_str(),
+                  ranked[i].first);
+    line += cell;
+  }
+  return line;
 }
 
 std::string Figures(const std::map<std::string, double>& use) {
@@ -165,7 +204,7 @@ class PageReport {
 struct Run {
   std::string name;
   int width, height;  // Chromium's window
-  bool baseline = false;
+  std::string page;   // what the bench page shows instead of the game: "baseline", "audio"
 };
 
 // Waits until `seconds` after `start`, keeping the browser's output from filling its pipe.
@@ -186,8 +225,12 @@ void RunPage(const Run& run, const fs::path& dir) {
     std::printf("%-30s the server could not listen\n", run.name.c_str());
     return;
   }
-  const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/bench.html" +
-                          (run.baseline ? "?baseline=1" : "");
+  const std::string phases = "title:" + std::to_string(kTitleFrom) + "-" +
+                             std::to_string(kTitleTo) + ",play:" + std::to_string(kPlayFrom) + "-" +
+                             std::to_string(kPlayTo);
+  const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) +
+                          "/bench.html?phases=" + phases +
+                          (run.page.empty() ? "" : "&" + run.page + "=1");
   const fs::path profile = dir / ("profile-" + std::to_string(run.width));
   Process browser({"chromium", "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
                    "--disable-background-networking", "--disable-component-update",
@@ -204,6 +247,13 @@ void RunPage(const Run& run, const fs::path& dir) {
     for (const std::string& line : report.log()) std::printf("  %s\n", line.c_str());
     return;
   }
+  if (run.page == "audio") {
+    while (!report.ended() && Seconds(*start) < 30 && !browser.Ended())
+      WaitUntil(browser, Clock::now(), 0.1);
+    for (const std::string& line : report.log())
+      std::printf("%-30s %s\n", run.name.c_str(), line.c_str());
+    return;
+  }
   WaitUntil(browser, *start, kTitleFrom);
   const Sample title_from = Take(browser.pid());
   WaitUntil(browser, *start, kTitleTo);
@@ -214,10 +264,13 @@ void RunPage(const Run& run, const fs::path& dir) {
   const Sample play_to = Take(browser.pid());
   double pss = 0;
   for (const auto& [pid, kind_cpu] : play_to.cpu) pss += PssOf(pid);
-  std::printf("%-30s title: %s\n%-30s play:  %s\n%-30s %.0f MB over %zu processes\n",
-              run.name.c_str(), Figures(Between(title_from, title_to)).c_str(), "",
-              Figures(Between(play_from, play_to)).c_str(), "", pss, play_to.cpu.size());
-  if (!run.baseline) {
+  std::printf(
+      "%-30s title: %s\n%-30s play:  %s\n%-30s busiest threads, title: %s\n%-30s busiest "
+      "threads, play: %s\n%-30s %.0f MB over %zu processes\n",
+      run.name.c_str(), Figures(Kinds(title_from, title_to)).c_str(), "",
+      Figures(Kinds(play_from, play_to)).c_str(), "", Busiest(title_from, title_to, 6).c_str(), "",
+      Busiest(play_from, play_to, 8).c_str(), "", pss, play_to.cpu.size());
+  if (run.page.empty()) {
     WaitUntil(browser, *start, kStop + 5);
     if (!report.ended()) std::printf("%-30s the session did not end\n", "");
   }
@@ -242,11 +295,12 @@ int main(int argc, char** argv) {
       "CPU of headless Chromium's processes in %% of one core (title %d-%d s, play %d-%d s), by "
       "kind, and their memory (PSS) in play\n",
       kTitleFrom, kTitleTo, kPlayFrom, kPlayTo);
-  const Run runs[] = {{"page 800x600 (default window)", 800, 600},
-                      {"page 1920x1080", 1920, 1080},
-                      {"page 480x360", 480, 360},
-                      {"baseline 800x600", 800, 600, true},
-                      {"baseline 1920x1080", 1920, 1080, true}};
+  const Run runs[] = {{"page 800x600 (default window)", 800, 600, ""},
+                      {"page 1920x1080", 1920, 1080, ""},
+                      {"page 480x360", 480, 360, ""},
+                      {"baseline 800x600", 800, 600, "baseline"},
+                      {"baseline 1920x1080", 1920, 1080, "baseline"},
+                      {"audio waking from rest", 800, 600, "audio"}};
   for (const Run& run : runs) {
     if (chosen(run.name)) RunPage(run, dir);
   }

@@ -25,6 +25,22 @@ EM_JS(void, JsSpeaker, (double wall_ms, int freq_hz), { Module.krolySpeaker(wall
 EM_JS(int, JsStopWanted, (), { return Module.krolyStopWanted() ? 1 : 0; });
 EM_JS(void, JsMouseClaimed, (int claimed), { Module.krolyMouseClaimed(!!claimed); });
 EM_JS(void, JsPaused, (int paused), { Module.krolyPaused(!!paused); });
+// Sleeps `ms` on the page's clock, or less when the player's input comes first (JsWake).
+// (No arrow functions here: the preprocessor would split their "=>".)
+EM_ASYNC_JS(void, JsSleep, (double ms), {
+  await new Promise(function(resolve) {
+    const wake = function() {
+      clearTimeout(timer);
+      Module.krolyWake = null;
+      resolve();
+    };
+    const timer = setTimeout(wake, ms);
+    Module.krolyWake = wake;
+  });
+});
+EM_JS(void, JsWake, (), {
+  if (Module.krolyWake) Module.krolyWake();
+});
 EM_JS(void, JsScreenshot, (const char* name, const uint8_t* rgb, int width, int height), {
   Module.krolyScreenshot(UTF8ToString(name), HEAPU8.slice(rgb, rgb + width * height * 3), width,
                          height);
@@ -42,15 +58,19 @@ constexpr const char* kDisplay = "#kroly-display";
 // Further behind than this, the clock gives up the lost time instead of racing to catch up
 // (a stalled tab, a debugger).
 constexpr double kMaxBehindMs = 100;
-// A wait shorter than this is not slept: the browser's timers would round it up anyway, and the
-// next wait sleeps the time with its own.
-constexpr double kShortestSleepMs = 4;
 constexpr double kFramePeriodMs = 1000.0 / 60;
-// A still picture without sound (the title menu waiting for the player) wakes the page a slack
-// later than the clock asks, so that its loop of 1 ms polls costs little; the first key, sound
-// or change ends it, and what the game does then is heard and seen at once, as it is behind.
+// The game runs ahead of the page's clock by up to a frame and then sleeps that long: the page
+// wakes about as often as it shows a picture instead of at every few milliseconds of the game's
+// waits (each wake unwinds and rewinds the program's stack), and the speaker's changes are
+// scheduled ahead, at their exact moments. The player's input goes in at the next wake, at
+// most a frame later.
+constexpr double kLeadMs = kFramePeriodMs;
+// A still picture without sound (the title menu waiting for the player) lets the game fall
+// behind the page's clock by up to a slack and catch up in one go, so that its loop of 1 ms
+// polls wakes the page a dozen times a second. The player's input wakes it at once, and what
+// the game does then is heard and seen at once, as it is behind.
 constexpr double kStillBeforeMs = 500;
-constexpr double kStillSlackMs = 30;
+constexpr double kStillSlackMs = 75;
 // Unpaced, the page gets a look in this often.
 constexpr double kYieldPeriodMs = 25;
 
@@ -201,9 +221,9 @@ void WebHost::Pace(VirtualTime to) {
   if (ahead < -kMaxBehindMs) {
     Anchor(now, to);
   } else if (still && ahead > 0) {
-    emscripten_sleep(static_cast<unsigned>(ahead + kStillSlackMs));
-  } else if (ahead >= kShortestSleepMs) {
-    emscripten_sleep(static_cast<unsigned>(ahead));
+    JsSleep(ahead + kStillSlackMs);
+  } else if (ahead >= kLeadMs) {
+    JsSleep(ahead);
   }
 }
 
@@ -282,6 +302,8 @@ bool WebHost::WriteScreenshot(const std::filesystem::path& path, std::string& er
 
 void WebHost::Press(InputEvent e) {
   pending_.push_back(e);
+  last_change_ = emscripten_get_now();
+  JsWake();
 }
 
 // The page lost the focus: every key and button held is let go, as the window does.
@@ -343,6 +365,8 @@ EM_BOOL WebHost::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
     if (host.locked_) {
       ScaleMotion(host.mickeys_, static_cast<int>(e->movementX), static_cast<int>(e->movementY),
                   host.motion_x_, host.motion_y_);
+      host.last_change_ = emscripten_get_now();
+      JsWake();
     }
     return false;
   }

@@ -46,6 +46,7 @@
   const REPLAY = '/replay.txt';
   const DATA_FILES = ['kroly_fg.ld', 'howplay1.kry', 'howplay2.kry'];
   const VOLUME = 0.08;  // a square wave at full scale is harsh
+  const REST_AFTER_MS = 2000;
 
   let enginePromise = null;
   let current = null;  // the run in progress
@@ -78,17 +79,33 @@
         gain.gain.value = 0;
         oscillator.connect(gain).connect(context.destination);
         oscillator.start();
-        audio = { context, oscillator, gain };
+        audio = { context, oscillator, gain, allowed: false, sounding: false, restTimer: null };
+        // Until the browser lets it run, nothing is scheduled on it.
+        const allow = () => {
+          if (context.state !== 'running' || audio.allowed) return;
+          audio.allowed = true;
+          restAfter(0);
+        };
+        context.addEventListener('statechange', allow);
+        allow();
       }
-      if (audio.context.state === 'suspended') audio.context.resume();
+      if (audio.context.state === 'suspended') {
+        audio.context.resume();
+        if (audio.allowed && !audio.sounding) restAfter(0);
+      }
     } catch (e) {
       // No audio: the game plays on silently.
     }
   }
 
-  // The speaker changes at the page's clock time `wallMs` (performance.now()'s scale).
+  // The speaker changes at the page's clock time `wallMs` (performance.now()'s scale). After a
+  // while of silence the audio rests, as a running context keeps the browser's audio threads
+  // busy; the next sound wakes it, a few milliseconds late.
   function speaker(wallMs, hz) {
-    if (!audio || audio.context.state !== 'running') return;
+    if (!audio || !audio.allowed) return;
+    clearTimeout(audio.restTimer);
+    audio.sounding = hz > 0;
+    if (hz > 0 && audio.context.state === 'suspended') audio.context.resume();
     const now = audio.context.currentTime;
     const at = Math.max(now, now + (wallMs - performance.now()) / 1000);
     if (hz > 0) {
@@ -96,7 +113,14 @@
       audio.gain.gain.setValueAtTime(VOLUME, at);
     } else {
       audio.gain.gain.setValueAtTime(0, at);
+      restAfter(wallMs - performance.now());
     }
+  }
+
+  // Silent from `ms` on: the audio rests a while after.
+  function restAfter(ms) {
+    clearTimeout(audio.restTimer);
+    audio.restTimer = setTimeout(() => audio.context.suspend(), Math.max(0, ms) + REST_AFTER_MS);
   }
 
   function mkdirs(FS, path) {
