@@ -8,7 +8,7 @@ namespace {
 
 // Input is fetched from the host in slices this long, so that a window host can show frames
 // and take input smoothly during long waits.
-constexpr VirtualTime kHostSlice = UnitsFromMs(4);
+constexpr VirtualTime kHostSlice = UnitsFromMs(2);
 
 // The BIOS counts 1,573,040 (0x1800B0) timer ticks a day at the standard rate.
 constexpr uint32_t kTicksPerDay = 0x1800B0;

@@ -61,6 +61,12 @@ VirtualTime Pacer::VirtualOf(WallClock::time_point wall) const {
   return a.virt + UnitsOf(wall - a.wall);
 }
 
+std::optional<VirtualTime> Pacer::TryVirtualOf(WallClock::time_point wall) const {
+  std::unique_lock lock(mutex_, std::try_to_lock);
+  if (!lock.owns_lock() || !anchor_.set) return std::nullopt;
+  return anchor_.virt + UnitsOf(wall - anchor_.wall);
+}
+
 std::optional<WallClock::time_point> Pacer::WaitUntil(VirtualTime from, VirtualTime target,
                                                       WallClock::duration slack,
                                                       const Sleep& sleep) {

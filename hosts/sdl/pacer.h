@@ -41,6 +41,9 @@ class Pacer {
   WallClock::time_point WallOf(platform::VirtualTime v) const;
   platform::VirtualTime VirtualOf(WallClock::time_point wall) const;
   bool anchored() const;
+  // VirtualOf for a thread that must never wait for the game's (the audio callback): nothing
+  // while the game is moving the anchor, or before the first anchor.
+  std::optional<platform::VirtualTime> TryVirtualOf(WallClock::time_point wall) const;
 
  private:
   struct Anchor {

@@ -1,5 +1,10 @@
 #include "hosts/sdl/speaker_output.h"
 
+#include <SDL_system.h>
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -49,6 +54,7 @@ bool SpeakerOutput::OpenDevice() {
   want.samples = kBufferSamples;
   want.callback = &SpeakerOutput::Callback;
   want.userdata = this;
+  priority_raised_ = false;  // a new device brings a new thread
   SDL_AudioSpec have{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device_ == 0) return false;
@@ -148,10 +154,28 @@ double SpeakerOutput::StepFor(double target) {
   return kUnitsPerSample * (1 + correction);
 }
 
+void SpeakerOutput::RaisePriority() {
+  if (priority_raised_) return;
+  priority_raised_ = true;
+  // A busy machine keeps an ordinary thread waiting for many milliseconds, and the device runs
+  // dry. The callback is short and never waits, so it may run as a real-time thread: directly
+  // where the player may, else through the desktop's real-time service; failing both, SDL's own
+  // raised priority stays.
+  sched_param param{};
+  param.sched_priority = 10;  // above ordinary work, below the sound server's own threads
+  if (sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &param) == 0 ||
+      SDL_LinuxSetThreadPriorityAndPolicy(syscall(SYS_gettid), SDL_THREAD_PRIORITY_TIME_CRITICAL,
+                                          SCHED_FIFO) == 0) {
+    figures_.realtime = true;
+  }
+}
+
 void SpeakerOutput::Fill(int16_t* out, int count) {
   const auto now = WallClock::now();
-  {
-    std::lock_guard lock(mutex_);
+  RaisePriority();
+  // Never wait for the game's thread, which a busy machine may have put aside while it holds
+  // the lock: what it is telling comes with the next buffer.
+  if (std::unique_lock lock(mutex_, std::try_to_lock); lock.owns_lock()) {
     due_.insert(due_.end(), incoming_.begin(), incoming_.end());
     incoming_.clear();
     due_written_.insert(due_written_.end(), written_.begin(), written_.end());
@@ -164,7 +188,9 @@ void SpeakerOutput::Fill(int16_t* out, int count) {
     ++figures_.underruns;
   }
   last_callback_ = now;
-  if (!pacer_.anchored()) {
+  // Likewise the clock: while the game moves it, this buffer keeps the pace of the last.
+  const std::optional<VirtualTime> clock = pacer_.TryVirtualOf(now);
+  if (!clock && !playing_) {
     std::fill(out, out + count, 0);
     if (closing_) ++quiet_buffers_;
     return;
@@ -175,11 +201,22 @@ void SpeakerOutput::Fill(int16_t* out, int count) {
     due_written_.clear();
     due_.push_back({static_cast<VirtualTime>(cursor_), 0});
   }
+  // A change told after its place was rendered (the game held up) is played from here, and the
+  // renderer's time goes back with it so that what follows keeps its spacing: no sound
+  // squeezed to nothing. The renderer catches up with the clock in the next rest.
+  if (playing_ && !due_.empty() && static_cast<double>(due_.front().at) < cursor_) {
+    const double back = static_cast<double>(due_.front().at) - cursor_;
+    synth_.Shift(back);
+    cursor_ += back;
+    ++figures_.late;
+  }
   // Never ahead of the game: held up, it has not yet told what comes next.
-  const double by_clock = static_cast<double>(pacer_.VirtualOf(now) - kLatency);
-  const double target =
-      std::min(by_clock, static_cast<double>(reached_.load()) - kUnitsPerSample * count);
-  if (target < by_clock - kUnitsPerSample && !synth_.resting()) ++figures_.held;
+  double target = cursor_;
+  if (clock) {
+    const double by_clock = static_cast<double>(*clock - kLatency);
+    target = std::min(by_clock, static_cast<double>(reached_.load()) - kUnitsPerSample * count);
+    if (target < by_clock - kUnitsPerSample && !synth_.resting()) ++figures_.held;
+  }
   const double step = StepFor(target);
   buffer_.resize(count);
   const double start = cursor_;
@@ -196,8 +233,8 @@ void SpeakerOutput::Fill(int16_t* out, int count) {
     due_written_.pop_front();
   }
   cursor_ += step * count;
-  {
-    std::lock_guard lock(mutex_);
+  // Only the game's thread holds the lock, while telling a change: then it is not quiet anyway.
+  if (std::unique_lock lock(mutex_, std::try_to_lock); lock.owns_lock()) {
     quiet_ = synth_.resting() && due_.empty() && incoming_.empty();
   }
   for (int i = 0; i < count; ++i) {

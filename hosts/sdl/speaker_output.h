@@ -20,10 +20,10 @@ namespace hosts {
 class SpeakerOutput {
  public:
   static constexpr int kSampleRate = 48000;
-  // The game tells what it played up to the start of its current slice of time (at most 4 ms
-  // back); a buffer (4 ms) must be told before it is made, and waking up may be a little late.
-  // Heard after the buffer before it, a change sounds about 13 ms after the game wrote it.
-  static constexpr platform::VirtualTime kLatency = platform::UnitsFromMs(9);
+  // The game tells what it played up to the start of its current slice of time (2 ms, or 4 ms
+  // when it runs a slice ahead: at most 2 ms behind the wall clock), and a buffer (4 ms) must
+  // be told before it is made: a change sounds about 11 ms after its time.
+  static constexpr platform::VirtualTime kLatency = platform::UnitsFromMs(7);
 
   // Opens the device (SDL's audio subsystem must be up); without one the speaker is silent and
   // `error` says why. `volume` is 0 to 100.
@@ -54,9 +54,11 @@ class SpeakerOutput {
     std::vector<double> latency_ms;
     int underruns = 0;  // the device ran dry: a callback came later than its queue lasted
     int held = 0;       // buffers cut short of the clock because the game had not told yet
+    int late = 0;       // changes told after their place in the sound had been rendered
     int callbacks = 0;
     int sleeps = 0;              // the device closed for a silence
     double longest_wake_ms = 0;  // the longest it took to open it again
+    bool realtime = false;       // the callbacks ran as a real-time thread
   };
   const Figures& figures() const { return figures_; }
 
@@ -64,6 +66,7 @@ class SpeakerOutput {
   bool OpenDevice();
   static void Callback(void* self, Uint8* stream, int bytes);
   void Fill(int16_t* out, int count);
+  void RaisePriority();
   double StepFor(double target);
 
   const Pacer& pacer_;
@@ -85,6 +88,7 @@ class SpeakerOutput {
   std::atomic<bool> resumed_{false};  // the callbacks' gap was a pause, not an underrun
 
   // The callback's own state.
+  bool priority_raised_ = false;  // for the device's current thread; reset when it opens
   SquareSynth synth_{kSampleRate};
   std::deque<SpeakerChange> due_;
   std::vector<float> buffer_;
