@@ -22,6 +22,7 @@ target_link_libraries(kroly_sdl PUBLIC kroly_hosts kroly_platform SDL2::SDL2)
 add_executable(bench_window bench/window_bench.cpp)
 target_include_directories(bench_window PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_definitions(bench_window PRIVATE KROLY_BINARY="$<TARGET_FILE:kroly>"
+                                                KROLY_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                                 KROLY_DATA_DIR="${CMAKE_BINARY_DIR}/data")
 add_dependencies(bench_window kroly assets)
 add_custom_target(bench_window_run COMMAND bench_window DEPENDS bench_window USES_TERMINAL)

@@ -671,9 +671,11 @@ void SdlHost::ReportFigures() {
   std::fprintf(stderr,
                "kroly: speaker latency median %.1f ms, p99 %.1f ms, max %.1f ms over %zu changes; "
                "%d underruns, %d buffers held for the game, %d changes told after their place, %d "
-               "callbacks (%s); closed %d times in silences, reopened in at most %.1f ms\n",
+               "callbacks (%s), the device taking %.1f %% of the clock's pace; closed %d times in "
+               "silences, reopened in at most %.1f ms\n",
                at(0.5), at(0.99), at(1.0), latency.size(), f.underruns, f.held, f.late, f.callbacks,
-               f.realtime ? "real-time" : "ordinary priority", f.sleeps, f.longest_wake_ms);
+               f.realtime ? "real-time" : "ordinary priority",
+               f.over_s > 0 ? 100 * f.taken_s / f.over_s : 100.0, f.sleeps, f.longest_wake_ms);
 }
 
 // The window inside the recorder that both hosts share.

@@ -184,10 +184,13 @@ void SpeakerOutput::Fill(int16_t* out, int count) {
   const auto buffer_time = std::chrono::microseconds(1'000'000LL * count / kSampleRate);
   // The device holds this buffer and the one playing; a later call means it played nothing.
   const bool resumed = resumed_.exchange(false);
-  if (figures_.callbacks++ > 0 && !resumed && now - last_callback_ > 2 * buffer_time) {
-    ++figures_.underruns;
+  if (figures_.callbacks++ > 0 && !resumed) {
+    if (now - last_callback_ > 2 * buffer_time) ++figures_.underruns;
+    figures_.taken_s += static_cast<double>(last_count_) / kSampleRate;
+    figures_.over_s += std::chrono::duration<double>(now - last_callback_).count();
   }
   last_callback_ = now;
+  last_count_ = count;
   // Likewise the clock: while the game moves it, this buffer keeps the pace of the last.
   const std::optional<VirtualTime> clock = pacer_.TryVirtualOf(now);
   if (!clock && !playing_) {

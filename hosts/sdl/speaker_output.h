@@ -56,6 +56,10 @@ class SpeakerOutput {
     int held = 0;       // buffers cut short of the clock because the game had not told yet
     int late = 0;       // changes told after their place in the sound had been rendered
     int callbacks = 0;
+    // Sound the device took, and the wall time it took it in: a device slower than the clock
+    // (SDL's disk device sleeps a little more than a buffer's time) makes the renderer fall
+    // behind during long tones, until the next rest.
+    double taken_s = 0, over_s = 0;
     int sleeps = 0;              // the device closed for a silence
     double longest_wake_ms = 0;  // the longest it took to open it again
     bool realtime = false;       // the callbacks ran as a real-time thread
@@ -97,6 +101,7 @@ class SpeakerOutput {
   std::deque<WallClock::time_point> due_written_;
   std::vector<double> due_at_;
   WallClock::time_point last_callback_{};
+  int last_count_ = 0;
   Figures figures_;
 };
 
