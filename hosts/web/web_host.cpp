@@ -143,6 +143,7 @@ class WebHost : public platform::Host {
   double last_change_ =
       0;  // the page's clock when the picture, the sound or the input last changed
   bool sounding_ = false;
+  int speaker_hz_ = 0;  // what the game's speaker plays, 0 when it is silent
 
   std::vector<InputEvent> pending_;  // the page's input since the last slice, not yet stamped
   std::vector<uint8_t> held_keys_;
@@ -239,12 +240,15 @@ void WebHost::HoldWhileHidden(VirtualTime from) {
   motion_x_ = motion_y_ = 0;
   JsPaused(0);
   Anchor(emscripten_get_now(), from);
+  // A tone the game started before the page was hidden sounds on to the moment it ends it.
+  if (options_.paced && speaker_hz_ > 0) JsSpeaker(emscripten_get_now(), speaker_hz_);
   Present(from, true);
 }
 
 void WebHost::SpeakerChanged(VirtualTime at, int freq_hz) {
   if (!options_.paced) return;
   sounding_ = freq_hz > 0;
+  speaker_hz_ = freq_hz;
   last_change_ = emscripten_get_now();
   if (!anchored_) Anchor(emscripten_get_now(), at);
   JsSpeaker(WallOf(at), freq_hz);

@@ -53,6 +53,8 @@
   let audio = null;
   let engineFS = null;
   let mounted = null;  // the scores' IndexedDB, once mounted
+  const figures = { startedMs: null, firstPictureMs: null };
+  let sound = null;  // the speaker's figures since the run started
 
   // The program is loaded once; every run shares it.
   function loadEngine() {
@@ -105,9 +107,23 @@
     if (!audio || !audio.allowed) return;
     clearTimeout(audio.restTimer);
     audio.sounding = hz > 0;
-    if (hz > 0 && audio.context.state === 'suspended') audio.context.resume();
+    if (hz > 0 && audio.context.state === 'suspended') {
+      const asked = performance.now();
+      audio.context.resume().then(() => {
+        if (!sound) return;
+        sound.wakes += 1;
+        sound.wakeMsMax = Math.max(sound.wakeMsMax, performance.now() - asked);
+      });
+    }
     const now = audio.context.currentTime;
-    const at = Math.max(now, now + (wallMs - performance.now()) / 1000);
+    const ahead = (wallMs - performance.now()) / 1000;
+    const at = Math.max(now, now + ahead);
+    if (sound && wallMs > 0) {
+      sound.writes += 1;
+      sound.leadMsSum += (at - now) * 1000;
+      sound.leadMsMax = Math.max(sound.leadMsMax, (at - now) * 1000);
+      sound.lateMsMax = Math.max(sound.lateMsMax, -ahead * 1000);
+    }
     if (hz > 0) {
       audio.oscillator.frequency.setValueAtTime(hz, at);
       audio.gain.gain.setValueAtTime(VOLUME, at);
@@ -121,6 +137,30 @@
   function restAfter(ms) {
     clearTimeout(audio.restTimer);
     audio.restTimer = setTimeout(() => audio.context.suspend(), Math.max(0, ms) + REST_AFTER_MS);
+  }
+
+  function newSoundFigures() {
+    return { writes: 0, leadMsSum: 0, leadMsMax: 0, lateMsMax: 0, wakes: 0, wakeMsMax: 0 };
+  }
+
+  function soundFigures() {
+    const ms = (seconds) => (seconds === undefined ? null : seconds * 1000);
+    const context = audio ? audio.context : null;
+    const base = context ? ms(context.baseLatency) : null;
+    const output = context ? ms(context.outputLatency) : null;
+    const s = sound || newSoundFigures();
+    return {
+      writes: s.writes,
+      leadMsMean: s.writes ? s.leadMsSum / s.writes : 0,
+      leadMsMax: s.leadMsMax,
+      lateMsMax: s.lateMsMax,
+      wakes: s.wakes,
+      wakeMsMax: s.wakeMsMax,
+      baseLatencyMs: base,
+      outputLatencyMs: output,
+      totalMsMax: s.leadMsMax + s.wakeMsMax + (base || 0) + (output || 0),
+      state: context ? context.state : 'none',
+    };
   }
 
   function mkdirs(FS, path) {
@@ -306,6 +346,12 @@
       },
     };
     current = run;
+    figures.startedMs = performance.now();
+    figures.firstPictureMs = null;
+    sound = newSoundFigures();
+    // The right button is the game's: no menu of the browser's comes up over the picture.
+    const noMenu = (event) => event.preventDefault();
+    o.display.addEventListener('contextmenu', noMenu);
     run.done = (async () => {
       let picture = null;
       let watch = null;
@@ -316,7 +362,7 @@
         picture = new Picture(o.display);
         engine.krolyPresent = (rgba, w, h, rects) => {
           picture.present(rgba, w, h, rects);
-          if (firstPictureMs === null) firstPictureMs = performance.now();
+          if (firstPictureMs === null) firstPictureMs = figures.firstPictureMs = performance.now();
         };
         engine.krolySpeaker = speaker;
         engine.krolyPaused = (paused) => o.onPaused && o.onPaused(paused);
@@ -401,11 +447,15 @@
       } finally {
         if (watch) clearInterval(watch);
         if (picture) picture.close();
+        o.display.removeEventListener('contextmenu', noMenu);
         current = null;
       }
     })();
     return run;
   }
 
-  window.kroly = { start, startAudio, preload, readFile, writeFile };
+  window.kroly = {
+    start, startAudio, preload, readFile, writeFile,
+    figures: () => Object.assign({}, figures, { sound: soundFigures() }),
+  };
 })();
