@@ -20,10 +20,11 @@ if [ "$what" = test ]; then
   # The test framework, a virtual X server with a window manager and tools to drive it, the
   # fuzzers, a peer game the window benchmark measures beside ours, and the validators of the
   # desktop entry, the AppStream metadata and the manual page; debootstrap for the check of the
-  # package on a clean Debian (tools/check-clean-install).
+  # package on a clean Debian (tools/check-clean-install); a sound server that plays into nothing
+  # for the browser in a window, so that its audio runs with a real output's delays.
   packages+=(libgtest-dev xvfb xdotool x11-apps x11-utils x11-xkb-utils imagemagick
     matchbox-window-manager clang libclang-rt-14-dev snake4 xfonts-base desktop-file-utils appstream
-    man-db debootstrap)
+    man-db debootstrap pulseaudio)
 fi
 
 missing=()

@@ -24,92 +24,15 @@
 
 #include "hosts/png.h"
 #include "tests/support/test_dir.h"
+#include "tests/web/devtools.h"
+#include "tests/web/page_support.h"
 #include "tests/web/test_server.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-using namespace std::chrono_literals;
+using namespace web_test;
 
-const fs::path kSource = KROLY_SOURCE_DIR;
-const fs::path kSite = kSource / "build-web" / "site";
-
-// A cold build of the page compiles the whole game with Emscripten.
-constexpr auto kBuildTimeout = 20min;
 constexpr auto kBrowserTimeout = 5min;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-std::string Tail(const std::string& text, size_t lines) {
-  size_t at = text.size();
-  while (lines-- > 0 && at > 0) at = text.rfind('\n', at - 1);
-  return at == std::string::npos ? text : text.substr(at + 1);
-}
-
-// A child process in a process group of its own, its output in a file; ended with its whole
-// group (a browser starts processes of its own) however the test ends.
-class Child {
- public:
-  Child(const std::vector<std::string>& argv, const fs::path& log) {
-    pid_ = fork();
-    if (pid_ == 0) {
-      setpgid(0, 0);
-      if (FILE* out = std::fopen(log.c_str(), "w")) {
-        dup2(fileno(out), STDOUT_FILENO);
-        dup2(fileno(out), STDERR_FILENO);
-      }
-      std::vector<char*> args;
-      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-      args.push_back(nullptr);
-      execvp(args[0], args.data());
-      _exit(127);
-    }
-    if (pid_ > 0) setpgid(pid_, pid_);
-  }
-  ~Child() { Stop(); }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-
-  // The exit code once it has ended, or nullopt while it still runs after `timeout`.
-  std::optional<int> Wait(Clock::duration timeout) {
-    const auto end = Clock::now() + timeout;
-    while (!code_ && pid_ > 0) {
-      int status = 0;
-      const pid_t r = waitpid(pid_, &status, WNOHANG);
-      if (r == pid_) {
-        code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      } else if (r < 0 || Clock::now() >= end) {
-        break;
-      } else {
-        std::this_thread::sleep_for(20ms);
-      }
-    }
-    return code_;
-  }
-
-  void Stop() {
-    if (pid_ <= 0 || code_) return;
-    kill(-pid_, SIGTERM);
-    if (!Wait(3s)) {
-      kill(-pid_, SIGKILL);
-      Wait(3s);
-    }
-  }
-
- private:
-  pid_t pid_ = -1;
-  std::optional<int> code_;
-};
-
-bool HaveTool(const std::string& name) {
-  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 // One recording replayed to several stop times, on one graphics card.
 struct Case {
@@ -266,37 +189,19 @@ std::string Base64(const std::string& bytes) {
   return out;
 }
 
-std::string JsonString(const std::string& text) {
-  std::string out = "\"";
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (c < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", c);
-      out += escape;
-    } else {
-      out += ch;
-    }
-  }
-  return out + "\"";
-}
-
 std::string RunList(const std::vector<Replay>& runs) {
   std::string json = "[";
   for (size_t i = 0; i < runs.size(); ++i) {
     const Replay& r = runs[i];
     std::string files = "{";
     for (const auto& [name, bytes] : r.seed_files)
-      files += (files.size() > 1 ? "," : "") + JsonString(name) + ":" + JsonString(Base64(bytes));
+      files += (files.size() > 1 ? "," : "") + JsonQuote(name) + ":" + JsonQuote(Base64(bytes));
     files += "}";
     json += (i ? ",\n" : "") + std::string("{\"id\":") + std::to_string(i) +
-            ",\"label\":" + JsonString(r.Label()) + ",\"mode\":" + JsonString(r.card) +
+            ",\"label\":" + JsonQuote(r.Label()) + ",\"mode\":" + JsonQuote(r.card) +
             ",\"stopAtMs\":" + std::to_string(r.stop_ms) +
-            ",\"replayText\":" + JsonString(r.replay_text) + ",\"files\":" + files +
-            (r.data_url.empty() ? "" : ",\"dataUrl\":" + JsonString(r.data_url)) + "}";
+            ",\"replayText\":" + JsonQuote(r.replay_text) + ",\"files\":" + files +
+            (r.data_url.empty() ? "" : ",\"dataUrl\":" + JsonQuote(r.data_url)) + "}";
   }
   return json + "]";
 }
@@ -449,19 +354,6 @@ class WebPage : public testing::Test {
     dir_ = kroly_test::FreshTestDir("kroly-web");
   }
 
-  // Builds the page as a player would, with tools/web; how long it took goes to the output.
-  void BuildPage() {
-    const auto start = Clock::now();
-    Child build({(kSource / "tools" / "web").string()}, dir_ / "build.log");
-    const auto code = build.Wait(kBuildTimeout);
-    ASSERT_TRUE(code.has_value())
-        << "tools/web did not finish within "
-        << std::chrono::duration_cast<std::chrono::minutes>(kBuildTimeout).count() << " minutes";
-    ASSERT_EQ(*code, 0) << "tools/web failed:\n" << Tail(ReadBytes(dir_ / "build.log"), 30);
-    ASSERT_TRUE(fs::is_regular_file(kSite / "index.html")) << "tools/web wrote no " << kSite;
-    Say("building the page", start);
-  }
-
   static void Say(const std::string& what, Clock::time_point start) {
     std::printf("%s took %.1f s\n", what.c_str(),
                 std::chrono::duration<double>(Clock::now() - start).count());
@@ -471,8 +363,7 @@ class WebPage : public testing::Test {
 };
 
 TEST_F(WebPage, ReplaysShowAndWriteWhatTheNativeGameDoes) {
-  BuildPage();
-  if (HasFatalFailure()) return;
+  ASSERT_EQ(BuildPage(dir_ / "build.log"), "");
 
   auto start = Clock::now();
   std::vector<Replay> runs;
