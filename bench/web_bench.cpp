@@ -270,7 +270,7 @@ void RunPage(const Run& run, const fs::path& dir) {
       run.name.c_str(), Figures(Kinds(title_from, title_to)).c_str(), "",
       Figures(Kinds(play_from, play_to)).c_str(), "", Busiest(title_from, title_to, 6).c_str(), "",
       Busiest(play_from, play_to, 8).c_str(), "", pss, play_to.cpu.size());
-  if (run.page.empty()) {
+  if (run.page != "baseline") {
     WaitUntil(browser, *start, kStop + 5);
     if (!report.ended()) std::printf("%-30s the session did not end\n", "");
   }
@@ -298,6 +298,8 @@ int main(int argc, char** argv) {
   const Run runs[] = {{"page 800x600 (default window)", 800, 600, ""},
                       {"page 1920x1080", 1920, 1080, ""},
                       {"page 480x360", 480, 360, ""},
+                      {"page 800x600 without drawing", 800, 600, "nodraw"},
+                      {"page 800x600 without sound", 800, 600, "mute"},
                       {"baseline 800x600", 800, 600, "baseline"},
                       {"baseline 1920x1080", 1920, 1080, "baseline"},
                       {"audio waking from rest", 800, 600, "audio"}};
