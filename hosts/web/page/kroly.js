@@ -238,7 +238,10 @@
   class Picture {
     constructor(display) {
       this.display = display;
-      this.dctx = display.getContext('2d');
+      // Desynchronized: the page hands each picture to the browser's display compositor itself,
+      // instead of through the renderer's compositor thread, a third of what a picture costs
+      // the browser without a GPU. Opaque: nothing behind it needs blending.
+      this.dctx = display.getContext('2d', { alpha: false, desynchronized: true });
       this.game = document.createElement('canvas');
       this.game.width = 640;
       this.game.height = 480;
