@@ -51,6 +51,7 @@
   let enginePromise = null;
   let current = null;  // the run in progress
   let audio = null;
+  let lastPictureMs = -Infinity;  // when the picture last changed
   let engineFS = null;
   let mounted = null;  // the scores' IndexedDB, once mounted
   const figures = { startedMs: null, firstPictureMs: null };
@@ -101,8 +102,9 @@
   }
 
   // The speaker changes at the page's clock time `wallMs` (performance.now()'s scale). After a
-  // while of silence the audio rests, as a running context keeps the browser's audio threads
-  // busy; the next sound wakes it, a few milliseconds late.
+  // while of silence with a still picture (a menu waiting for the player) the audio rests, as a
+  // running context keeps the browser's audio threads busy; the next sound wakes it, about 10 ms
+  // late. In play the picture moves, and the sound stays as prompt as ever.
   function speaker(wallMs, hz) {
     if (!audio || !audio.allowed) return;
     clearTimeout(audio.restTimer);
@@ -133,10 +135,18 @@
     }
   }
 
-  // Silent from `ms` on: the audio rests a while after.
+  // Silent from `ms` on: the audio rests a while after, once the picture has stood still as long.
   function restAfter(ms) {
     clearTimeout(audio.restTimer);
-    audio.restTimer = setTimeout(() => audio.context.suspend(), Math.max(0, ms) + REST_AFTER_MS);
+    const rest = () => {
+      const still = performance.now() - lastPictureMs;
+      if (still >= REST_AFTER_MS) {
+        audio.context.suspend();
+      } else {
+        audio.restTimer = setTimeout(rest, REST_AFTER_MS - still);
+      }
+    };
+    audio.restTimer = setTimeout(rest, Math.max(0, ms) + REST_AFTER_MS);
   }
 
   function newSoundFigures() {
@@ -365,6 +375,7 @@
         picture = new Picture(o.display);
         engine.krolyPresent = (rgba, w, h, rects) => {
           picture.present(rgba, w, h, rects);
+          lastPictureMs = performance.now();
           if (firstPictureMs === null) firstPictureMs = figures.firstPictureMs = performance.now();
         };
         engine.krolySpeaker = speaker;
