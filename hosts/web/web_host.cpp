@@ -235,8 +235,11 @@ void WebHost::HoldWhileHidden(VirtualTime from) {
   if (options_.paced) JsSpeaker(0, 0);
   JsPaused(1);
   ReleaseAll();
+  // What came before, the keys and buttons let go just now among it, is the game's, so that none
+  // stays held; what comes while the page is held is not, nor the key that plays on.
+  const size_t before = pending_.size();
   while (hidden_ || waiting_for_key_) emscripten_sleep(50);
-  pending_.clear();  // the key that played on is not the game's
+  pending_.resize(before);
   motion_x_ = motion_y_ = 0;
   JsPaused(0);
   Anchor(emscripten_get_now(), from);
