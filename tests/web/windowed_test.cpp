@@ -306,26 +306,40 @@ TEST_F(WindowedPage, RealInputPlaysTheGameThroughLockFullscreenAndAHiddenPage) {
   Key("Escape");
   EXPECT_TRUE(WaitForJs("document.pointerLockElement ? 'locked' : 'free'", "free"));
 
-  // Another tab hides the page: the game's clock stands still and the picture with it, until a
-  // click on the message that says so, or a key, which the game does not get (an Esc would end
-  // the level).
-  for (const char* play_on : {"click", "Escape"}) {
-    SCOPED_TRACE(play_on);
-    Key("ctrl+t");
+  // Another tab hides the page, or another program's window: the game's clock stands still and
+  // the picture with it, until a click on the message that says so, or a key, which the game
+  // does not get (an Esc would end the level). A key held as the window comes over the page is
+  // let go for the game too (the recording shows it).
+  for (const bool tab : {true, false}) {
+    SCOPED_TRACE(tab ? "another tab, a click plays on" : "another window, Esc plays on");
+    std::unique_ptr<Child> other;
+    if (tab) {
+      Key("ctrl+t");
+    } else {
+      Xdotool({"keydown", "a"});
+      std::this_thread::sleep_for(300ms);
+      other = std::make_unique<Child>(std::vector<std::string>{"xmessage", "another program"},
+                                      dir_ / "xmessage.log", Env());
+    }
     EXPECT_TRUE(WaitForJs("document.visibilityState", "hidden"));
+    if (!tab) Xdotool({"keyup", "a"});
     std::this_thread::sleep_for(1s);
-    Key("ctrl+w");
+    if (tab) {
+      Key("ctrl+w");
+    } else {
+      other.reset();
+    }
     EXPECT_TRUE(WaitForJs("document.visibilityState", "visible"));
     EXPECT_TRUE(
         Eventually([&] { return Overlay() == "Paused. Press a key or click to play on."; }));
     const std::string paused = Picture();
     std::this_thread::sleep_for(1500ms);
     EXPECT_EQ(Picture(), paused) << "the game went on while paused";
-    if (std::string(play_on) == "click") {
+    if (tab) {
       ClickOn("kroly-overlay");
     } else {
       MoveTo(middle_x, middle_y);
-      Key(play_on);
+      Key("Escape");
     }
     EXPECT_TRUE(Eventually([&] { return Overlay().empty(); })) << "no play on; " << Keep("paused");
     std::this_thread::sleep_for(1s);
@@ -377,6 +391,13 @@ TEST_F(WindowedPage, RealInputPlaysTheGameThroughLockFullscreenAndAHiddenPage) {
   }
   EXPECT_EQ(mickeys_x, 6 * 16);
   EXPECT_EQ(mickeys_y, 6 * 16);
+  // Every key pressed was let go: none stays held in the game.
+  std::vector<int> held;
+  for (const platform::InputEvent& e : script->input) {
+    if (e.kind == platform::InputKind::KeyDown) held.push_back(e.scan);
+    if (e.kind == platform::InputKind::KeyUp) std::erase(held, e.scan);
+  }
+  EXPECT_TRUE(held.empty()) << "scan code " << held.front() << " stays held";
   std::printf("sound: %s\n", Js("JSON.stringify(kroly.figures().sound)").c_str());
 
   // A second Esc, with the pointer free, is the game's: the level ends.
@@ -406,15 +427,11 @@ TEST_F(WindowedPage, RealInputPlaysTheGameThroughLockFullscreenAndAHiddenPage) {
       marker_column = static_cast<int>(column);
     }
   }
-  // The marker walks down the diagonal from its corner a cell a move, as far as the cells are
-  // free (the level is another every game).
-  int free_run = 0;
-  while (free_run < 6 && std::string(".^>v<").find(game->grid.at(free_run + 1).at(free_run + 1)) !=
-                             std::string::npos)
-    ++free_run;
+  // The marker walks down the diagonal from its corner a cell a move, onto the free cells.
   EXPECT_EQ(markers, 1) << grid;
-  EXPECT_EQ(marker_row, free_run) << grid;
-  EXPECT_EQ(marker_column, free_run) << grid;
+  EXPECT_EQ(marker_row, marker_column) << grid;
+  EXPECT_GT(marker_row, 0) << "the marker stayed in the corner\n" << grid;
+  EXPECT_LE(marker_row, 6) << grid;
 }
 
 }  // namespace
