@@ -44,6 +44,27 @@ struct StateFile {
       for (char x : row) n += x == c;
     return n;
   }
+  // The GAME 2 steering marker's cells (drawn as its arrow), and the last of them.
+  struct Markers {
+    int count = 0, row = -1, column = -1;
+  };
+  Markers FindMarkers() const {
+    Markers m;
+    for (size_t row = 0; row < grid.size(); ++row) {
+      for (size_t column = 0; column < grid[row].size(); ++column) {
+        if (std::string("^>v<").find(grid[row][column]) == std::string::npos) continue;
+        ++m.count;
+        m.row = static_cast<int>(row);
+        m.column = static_cast<int>(column);
+      }
+    }
+    return m;
+  }
+  std::string GridText() const {
+    std::string text;
+    for (const std::string& row : grid) text += row + "\n";
+    return text;
+  }
 };
 
 inline std::optional<StateFile> ReadStateFile(const std::filesystem::path& path) {

@@ -416,22 +416,13 @@ TEST_F(WindowedPage, RealInputPlaysTheGameThroughLockFullscreenAndAHiddenPage) {
   const auto game = kroly_test::ReadStateFile(replayed / "state.txt");
   ASSERT_TRUE(game);
   EXPECT_EQ(game->Get("mode"), 2);
-  std::string grid;
-  int markers = 0, marker_row = -1, marker_column = -1;
-  for (size_t row = 0; row < game->grid.size(); ++row) {
-    grid += game->grid[row] + "\n";
-    for (size_t column = 0; column < game->grid[row].size(); ++column) {
-      if (std::string("^>v<").find(game->grid[row][column]) == std::string::npos) continue;
-      ++markers;
-      marker_row = static_cast<int>(row);
-      marker_column = static_cast<int>(column);
-    }
-  }
+  const std::string grid = game->GridText();
+  const auto marker = game->FindMarkers();
   // The marker walks down the diagonal from its corner a cell a move, onto the free cells.
-  EXPECT_EQ(markers, 1) << grid;
-  EXPECT_EQ(marker_row, marker_column) << grid;
-  EXPECT_GT(marker_row, 0) << "the marker stayed in the corner\n" << grid;
-  EXPECT_LE(marker_row, 6) << grid;
+  EXPECT_EQ(marker.count, 1) << grid;
+  EXPECT_EQ(marker.row, marker.column) << grid;
+  EXPECT_GT(marker.row, 0) << "the marker stayed in the corner\n" << grid;
+  EXPECT_LE(marker.row, 6) << grid;
 }
 
 }  // namespace

@@ -447,20 +447,11 @@ TEST_F(XvfbTest, GameTwoIsChosenAndSteeredWithTheMouse) {
   const auto game = kroly_test::ReadStateFile(state);
   ASSERT_TRUE(game);
   EXPECT_EQ(game->Get("mode"), 2);
-  int markers = 0, marker_row = -1, marker_column = -1;
-  std::string grid;
-  for (size_t row = 0; row < game->grid.size(); ++row) {
-    grid += game->grid[row] + "\n";
-    for (size_t column = 0; column < game->grid[row].size(); ++column) {
-      if (std::string("^>v<").find(game->grid[row][column]) == std::string::npos) continue;
-      ++markers;
-      marker_row = static_cast<int>(row);
-      marker_column = static_cast<int>(column);
-    }
-  }
-  EXPECT_EQ(markers, 1) << grid;
-  EXPECT_EQ(marker_row, marker_column) << grid;
-  EXPECT_GT(marker_row, 0) << "the marker stayed in the corner\n" << grid;
+  const std::string grid = game->GridText();
+  const auto marker = game->FindMarkers();
+  EXPECT_EQ(marker.count, 1) << grid;
+  EXPECT_EQ(marker.row, marker.column) << grid;
+  EXPECT_GT(marker.row, 0) << "the marker stayed in the corner\n" << grid;
   std::vector<uint8_t> window_rgb, headless_rgb;
   int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
   ASSERT_TRUE(hosts::ReadPng(shot.string(), window_rgb, w1, h1));
