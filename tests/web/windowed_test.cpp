@@ -418,11 +418,14 @@ TEST_F(WindowedPage, RealInputPlaysTheGameThroughLockFullscreenAndAHiddenPage) {
   EXPECT_EQ(game->Get("mode"), 2);
   const std::string grid = game->GridText();
   const auto marker = game->FindMarkers();
-  // The marker walks down the diagonal from its corner a cell a move, onto the free cells.
+  // The marker starts on the first free cell of the diagonal from its corner and walks down it
+  // a cell a move, onto the free cells: six moves at most.
+  int start = 0;
+  while (start < marker.row && game->grid[start][start] != '.') ++start;
   EXPECT_EQ(marker.count, 1) << grid;
   EXPECT_EQ(marker.row, marker.column) << grid;
   EXPECT_GT(marker.row, 0) << "the marker stayed in the corner\n" << grid;
-  EXPECT_LE(marker.row, 6) << grid;
+  EXPECT_LE(marker.row, start + 6) << grid;
 }
 
 }  // namespace
