@@ -25,6 +25,8 @@ constexpr std::array<char16_t, 128> kUpperHalf = {
     u'≡', u'±', u'≥', u'≤', u'⌠', u'⌡', u'÷', u'≈', u'°', u'∙', u'·', u'√', u'ⁿ', u'²', u'■',
     u'\u00A0'};
 
+}  // namespace
+
 void AppendUtf8(std::string& out, char16_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -37,8 +39,6 @@ void AppendUtf8(std::string& out, char16_t c) {
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
 }
-
-}  // namespace
 
 std::optional<uint8_t> Cp437FromUnicode(char32_t c) {
   if (c >= 0x20 && c < 0x7F) return static_cast<uint8_t>(c);

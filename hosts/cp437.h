@@ -16,6 +16,9 @@ std::optional<uint8_t> Cp437FromUnicode(char32_t c);
 // The characters of UTF-8 text; malformed bytes are dropped.
 std::vector<char32_t> DecodeUtf8(std::string_view text);
 
+// Appends one character of the Basic Multilingual Plane as UTF-8.
+void AppendUtf8(std::string& out, char16_t c);
+
 // Code page 437 text as UTF-8, for what the game leaves on a terminal.
 std::string Cp437ToUtf8(std::string_view cp437);
 

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "hosts/cp437.h"
+
 namespace web_test {
 
 using Clock = std::chrono::steady_clock;
@@ -157,16 +159,7 @@ std::optional<std::string> JsonStringField(const std::string& json, const std::s
         // The page's answers here are plain text; code points past ASCII become UTF-8.
         const unsigned long c = std::stoul(json.substr(at + 1, 4), nullptr, 16);
         at += 4;
-        if (c < 0x80) {
-          value += static_cast<char>(c);
-        } else if (c < 0x800) {
-          value += static_cast<char>(0xC0 | (c >> 6));
-          value += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-          value += static_cast<char>(0xE0 | (c >> 12));
-          value += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-          value += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        hosts::AppendUtf8(value, static_cast<char16_t>(c));
         break;
       }
       default:
